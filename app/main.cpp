@@ -1,0 +1,15 @@
+#include "app/mainwindow.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    // The program reads no command line: Qt is handed the program name only.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
+    QMainWindow mainWindow;
+    ostrevan::setUpMainWindow(mainWindow);
+    mainWindow.show();
+    return application.exec();
+}

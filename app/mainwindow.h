@@ -1,0 +1,137 @@
+#pragma once
+
+#include "advice/topics.h"
+#include "params/entrychecks.h"
+#include "params/textvalue.h"
+
+#include <QDate>
+#include <QFrame>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTextCharFormat;
+
+namespace ostrevan {
+
+class CropBox;
+
+// The main window object. Its own frame stays empty: the menu bar, the sponsor line, the panels
+// and the result area are built directly in the master window; this object holds references to
+// them and carries every handler as an operation. (A class with a non-ASCII name cannot carry
+// Q_OBJECT, so everything is connected with lambdas.)
+class 主界面 : public QFrame {
+public:
+    // today is the local calendar's date; tests pass the day they need.
+    explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate());
+
+    void create_widgets();
+
+    // Menu entries.
+    void 生长发育时期();
+    void 营养特点();
+    void helptext();
+    void about();
+
+    // Topic buttons, row by row.
+    void 选地整地();
+    void 品种选择();
+    void 轮作模式();
+    void 种植规格();
+    void 种子用量();
+    void 种子处理();
+    void 播种技术();
+    void 施肥技术();
+    void 除草技术();
+    void 生长调控();
+    void 水分管理();
+    void 病虫防治();
+    void 及时收获();
+    void 茎叶利用();
+
+    void rotatingcrop();
+    void 备份();
+
+    // Entry checks: each answers valid (true) or empties its value and moves the focus.
+    bool valuetestArea();
+    bool valuetestN();
+    bool valuetestP();
+    bool valuetestK();
+    bool valuetestCa();
+    bool valuetestOM();
+    bool valuetestpH();
+    bool valuetest播种日期();
+    bool valuetest种植品种();
+
+    // Clears the result area and inserts the text at its start in the style.
+    void showText(const QString& text, TextStyle style);
+
+    QMainWindow* master;
+    QMenuBar* mainmenubar = nullptr;
+    QLabel* fund_label = nullptr;
+    QGroupBox* field_frame = nullptr;
+    QGroupBox* planting_frame = nullptr;
+    QGroupBox* function_frame = nullptr;
+    QPlainTextEdit* textResult = nullptr;
+
+    QLabel* field_area_label = nullptr;
+    QLabel* labelN = nullptr;
+    QLabel* labelP = nullptr;
+    QLabel* labelK = nullptr;
+    QLabel* LabelCa = nullptr;
+    QLabel* labelOM = nullptr;
+    QLabel* labelpH = nullptr;
+    QLineEdit* field_area = nullptr;
+    QLineEdit* N = nullptr;
+    QLineEdit* P = nullptr;
+    QLineEdit* K = nullptr;
+    QLineEdit* Ca = nullptr;
+    QLineEdit* OM = nullptr;
+    QLineEdit* pH = nullptr;
+
+    QLabel* 播种日期_label = nullptr;
+    QLabel* label花生品种 = nullptr;
+    QLabel* label轮作作物 = nullptr;
+    QLabel* label生育天数 = nullptr;
+    QLineEdit* 播种日期 = nullptr;
+    QLineEdit* 花生品种 = nullptr;
+    CropBox* 轮作作物 = nullptr;
+    QLineEdit* 生育天数 = nullptr;
+    QLineEdit* label轮作品种 = nullptr;
+    QLineEdit* 轮作品种 = nullptr;
+
+    TextValue field_areaV, NV, PV, KV, CaV, OMV, pHV;
+    TextValue 播种日期V, 花生品种V, 轮作作物V, 生育天数V, label轮作品种V, 轮作品种V;
+
+    EntryChecks checks;
+
+private:
+    void createMenu();
+    void createSponsorLine();
+    void createFieldPanel();
+    void createPlantingPanel();
+    void createButtonPanel();
+    void createResultArea();
+    void attachChecks();
+    void restoreInputs();
+    void runDateSteps();
+    void setRotationCaption();
+    void answer(const TopicAnswer& topic);
+    bool numberCheck(TextValue& value, QLineEdit* entry);
+    bool fail(TextValue& value, QLineEdit* entry);
+
+    QDate today_;
+    QWidget* contents_ = nullptr;
+};
+
+// The character format of a result-area style; the base style is the area's own font.
+QTextCharFormat styleFormat(TextStyle style);
+
+// Builds the main window object in the window, then sets the title and the size.
+主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate());
+
+} // namespace ostrevan

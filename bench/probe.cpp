@@ -1,0 +1,86 @@
+#include "probe.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QMap>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace ostrevan::bench {
+
+namespace {
+
+// Memory figures of this process in KiB, as the kernel keeps them: peak and current resident set.
+void reportMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:") || line.startsWith("VmRSS:")) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(), parts.at(1).constData());
+        }
+    }
+}
+
+void reportCensus(const QWidget* window)
+{
+    QMap<QByteArray, int> kinds;
+    ++kinds[window->metaObject()->className()];
+    for (const QWidget* widget : window->findChildren<QWidget*>())
+        ++kinds[widget->metaObject()->className()];
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        std::printf("census %s %d\n", it.key().constData(), it.value());
+}
+
+} // namespace
+
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void mark(const char* name)
+{
+    std::printf("mark %s %lld\n", name, static_cast<long long>(monotonicNanoseconds()));
+}
+
+FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
+    : QApplication(argc, argv), census_(argc > 1 && qstrcmp(argv[1], "--census") == 0)
+{
+}
+
+void FirstPaintApplication::watch(QWidget* window) { window_ = window; }
+
+// The first frame is painted inside the handling of one window-system event (an expose, or an
+// update request): the top-level window receives its paint event first, then its children, then
+// the backing store is flushed. So the run ends when the outermost event that carried the
+// window's first paint event returns.
+bool FirstPaintApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (receiver == window_ && event->type() == QEvent::Paint)
+        painted_ = true;
+    ++depth_;
+    const bool handled = QApplication::notify(receiver, event);
+    --depth_;
+    if (painted_ && depth_ == 0)
+        finish();
+    return handled;
+}
+
+void FirstPaintApplication::finish()
+{
+    mark("painted");
+    reportMemory();
+    if (census_)
+        reportCensus(window_);
+    std::fflush(stdout);
+    _exit(0); // the measurement is taken; tearing down the window would only add noise
+}
+
+} // namespace ostrevan::bench

@@ -1,0 +1,35 @@
+#pragma once
+
+// The end point of a start-up measurement: the moment the top-level window's first frame has been
+// painted and handed to the window system. Every start-up variant runs on this application class,
+// so they all stop at the same point and report the same way.
+#include <QApplication>
+
+namespace ostrevan::bench {
+
+// A clock that all processes share, so the launcher can subtract its own start time.
+qint64 monotonicNanoseconds();
+
+// Reports a named moment of the start-up on stdout ("mark <name> <nanoseconds>").
+void mark(const char* name);
+
+class FirstPaintApplication : public QApplication {
+public:
+    FirstPaintApplication(int& argc, char** argv);
+
+    // The window whose first frame ends the run. With census on, the widgets of the window are
+    // counted by kind and reported before the exit, so the variants can be compared.
+    void watch(QWidget* window);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    [[noreturn]] void finish();
+
+    QWidget* window_ = nullptr;
+    int depth_ = 0;
+    bool painted_ = false;
+    bool census_ = false;
+};
+
+} // namespace ostrevan::bench

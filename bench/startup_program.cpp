@@ -1,0 +1,21 @@
+// The program's own start, as its entry does it, ended at the first painted frame.
+#include "probe.h"
+
+#include "app/mainwindow.h"
+
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    using namespace ostrevan::bench;
+    mark("main");
+    FirstPaintApplication application(argc, argv);
+    mark("application");
+    QMainWindow mainWindow;
+    ostrevan::setUpMainWindow(mainWindow);
+    application.watch(&mainWindow);
+    mark("built");
+    mainWindow.show();
+    mark("shown");
+    return application.exec();
+}

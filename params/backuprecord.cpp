@@ -1,0 +1,152 @@
+#include "params/backuprecord.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace ostrevan {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Deeper values are refused: writing one back as text recurses once per level.
+constexpr std::size_t nestingLimit = 512;
+
+void appendUnicodeEscape(QByteArray& out, char16_t unit) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(unit >> shift) & 0xf];
+}
+
+// The two-character escapes; 0 when the unit has none.
+char shortEscape(char16_t unit) {
+    switch (unit) {
+    case u'"':
+        return '"';
+    case u'\\':
+        return '\\';
+    case u'\b':
+        return 'b';
+    case u'\f':
+        return 'f';
+    case u'\n':
+        return 'n';
+    case u'\r':
+        return 'r';
+    case u'\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
+
+void appendUnit(QByteArray& out, char16_t unit) {
+    if (const char letter = shortEscape(unit)) {
+        out += '\\';
+        out += letter;
+    } else if (unit >= 0x20 && unit <= 0x7e) {
+        out += char(unit);
+    } else {
+        appendUnicodeEscape(out, unit);
+    }
+}
+
+bool isDeeperThan(const Json& value, std::size_t limit) {
+    std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [current, depth] = pending.back();
+        pending.pop_back();
+        if (!current->is_structured())
+            continue;
+        if (depth > limit)
+            return true;
+        for (const Json& child : *current)
+            pending.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+QString valueText(const Json& value) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const Json::string_t&>();
+        return QString::fromUtf8(text.data(), qsizetype(text.size())); // keeps NUL
+    }
+    if (value.is_null())
+        return QString();
+    const std::string compact = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QString::fromUtf8(compact.data(), qsizetype(compact.size()));
+}
+
+std::optional<QStringList> valuesOf(const Json& object) {
+    QStringList values;
+    for (const Json& value : object) {
+        if (values.size() == backupValueCount)
+            break;
+        if (isDeeperThan(value, nestingLimit))
+            return std::nullopt;
+        values.append(valueText(value));
+    }
+    return values;
+}
+
+} // namespace
+
+const std::array<QString, backupValueCount>& backupKeys() {
+    static const std::array<QString, backupValueCount> keys{
+        QStringLiteral("面积"),     QStringLiteral("有效氮"),   QStringLiteral("有效磷"),
+        QStringLiteral("有效钾"),   QStringLiteral("交换性钙"), QStringLiteral("有机质"),
+        QStringLiteral("pH"),       QStringLiteral("播种日期"), QStringLiteral("花生品种"),
+        QStringLiteral("轮作作物"), QStringLiteral("轮作品种"),
+    };
+    return keys;
+}
+
+QByteArray encodeJsonString(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendUnicodeEscape(out, unit.unicode());
+            appendUnicodeEscape(out, text[++i].unicode());
+        } else if (unit.isSurrogate()) {
+            appendUnicodeEscape(out, u'\xfffd'); // unpaired: no reader would accept it
+        } else {
+            appendUnit(out, unit.unicode());
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray encodeBackup(const BackupValues& values) {
+    QByteArray out = "{";
+    for (int i = 0; i < backupValueCount; ++i) {
+        if (i > 0)
+            out += ", ";
+        out += encodeJsonString(backupKeys()[i]);
+        out += ": ";
+        out += encodeJsonString(values[i]);
+    }
+    out += '}';
+    return out;
+}
+
+std::optional<QStringList> decodeBackup(const QByteArray& bytes) {
+    // No JSON text holds a raw NUL, but the parser would take one for the end of the input and
+    // accept whatever stands before it.
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    try {
+        const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (json.is_discarded() || !json.is_object())
+            return std::nullopt;
+        return valuesOf(json);
+    } catch (...) {
+        return std::nullopt; // out of memory: a file that cannot be read, nothing worse
+    }
+}
+
+} // namespace ostrevan

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace ostrevan {
+
+inline constexpr int backupValueCount = 11;
+
+// The eleven saved inputs in file order: area, N, P, K, calcium, organic matter, pH, sowing date,
+// peanut variety, rotation crop, rotation variety.
+using BackupValues = std::array<QString, backupValueCount>;
+
+// The keys written for each position.
+const std::array<QString, backupValueCount>& backupKeys();
+
+// One line of ASCII JSON, no line break at the end; see encodeJsonString for the escapes.
+QByteArray encodeBackup(const BackupValues& values);
+
+// A JSON string literal, quotes included: ASCII printable as itself, \" \\ \b \f \n \r \t,
+// everything else as \uXXXX with lowercase hex (surrogate pairs beyond the BMP; a lone
+// surrogate, which cannot be read back, becomes U+FFFD).
+QByteArray encodeJsonString(QStringView text);
+
+// The values of a backup file by position, at most eleven; nullopt when the bytes are not one
+// JSON object. A key that occurs twice keeps its first place and its last value. A value that is
+// not a string becomes its compact JSON text, except null, which becomes the empty text.
+// A value nested more than 512 levels deep also makes the file unreadable.
+std::optional<QStringList> decodeBackup(const QByteArray& bytes);
+
+} // namespace ostrevan

@@ -1,0 +1,35 @@
+#include "params/cropbox.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace ostrevan {
+
+CropBox::CropBox(const QStringList& items, QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    addItems(items);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->setAlignment(Qt::AlignCenter);
+    lineEdit()->installEventFilter(this);
+    // Picking the item that is already current does not change the index, so the text is set
+    // here: after a restored crop outside the list, picking the current item must show it.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        lineEdit()->setText(itemText(index));
+        if (picked_)
+            picked_();
+    });
+}
+
+bool CropBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        lineEdit()->setFocus(Qt::MouseFocusReason);
+        showPopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+} // namespace ostrevan

@@ -1,0 +1,20 @@
+#include "params/textvalue.h"
+
+#include <QLineEdit>
+
+namespace ostrevan {
+
+QString TextValue::get() const { return widget_->text(); }
+
+void TextValue::set(const QString& text)
+{
+    if (widget_->text() == text)
+        return;
+    widget_->setText(text);
+    if (hook_)
+        hook_();
+}
+
+void TextValue::setQuietly(const QString& text) { widget_->setText(text); }
+
+} // namespace ostrevan

@@ -1,0 +1,415 @@
+#include "params/backupfile.h"
+#include "params/backuprecord.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ostrevan;
+
+using MaybeBytes = std::optional<QByteArray>;
+using MaybeValues = std::optional<QStringList>;
+Q_DECLARE_METATYPE(BackupValues)
+Q_DECLARE_METATYPE(MaybeBytes)
+Q_DECLARE_METATYPE(MaybeValues)
+
+namespace QTest {
+
+template <> char* toString(const MaybeBytes& bytes) {
+    return bytes ? toString(bytes->left(80)) : qstrdup("nothing");
+}
+
+template <> char* toString(const MaybeValues& values) {
+    return values ? toString(values->join(QStringLiteral(" | ")).left(200)) : qstrdup("nothing");
+}
+
+} // namespace QTest
+
+namespace {
+
+const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
+const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable");
+
+QByteArray fixture(const QString& name) {
+    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
+BackupValues defaults2020() {
+    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
+            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
+            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), QStringLiteral("Dunmar 12"),
+            QStringLiteral("水稻"), QStringLiteral("Selvane")};
+}
+
+BackupValues withVariety(const QString& variety) {
+    BackupValues values = defaults2020();
+    values[8] = variety;
+    return values;
+}
+
+MaybeValues readAs(const QStringList& values) {
+    return values;
+}
+
+QStringList listOf(const BackupValues& values) {
+    return QStringList(values.begin(), values.end());
+}
+
+QString unit(char16_t c) {
+    return QString(QChar(c));
+}
+
+// How a directory entry shows in a listing: short contents in full, long ones by size and hash.
+QString entry(const QString& name, const QByteArray& content) {
+    if (content.size() <= 64)
+        return name + u'=' + QString::fromLatin1(content);
+    const QByteArray hash = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
+    return name + u'=' + QString::number(content.size()) + u' ' + QString::fromLatin1(hash);
+}
+
+QString folderEntry(const QString& name) {
+    return name + u'/';
+}
+
+// Everything in the directory, so that a stray temporary file or a damaged old one shows.
+QStringList listing(const QDir& dir) {
+    QStringList entries;
+    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo& info : dir.entryInfoList(filter, QDir::Name)) {
+        QFile file(info.filePath());
+        if (info.isDir())
+            entries << folderEntry(info.fileName());
+        else if (file.open(QIODevice::ReadOnly))
+            entries << entry(info.fileName(), file.readAll());
+    }
+    return entries;
+}
+
+// Creates a file, or a folder when the name ends with a slash; extends the file with zeros up
+// to a size when one is given.
+bool create(const QDir& dir, const QString& name, const QByteArray& content, qint64 size = -1) {
+    if (name.isEmpty())
+        return true;
+    if (name.endsWith(u'/'))
+        return dir.mkdir(name.chopped(1));
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+           (size < 0 || file.resize(size));
+}
+
+bool failHalfway(QIODevice& file, const QByteArray& bytes) {
+    file.write(bytes.left(bytes.size() / 2));
+    return false;
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void encodeJsonString_data();
+    void encodeJsonString();
+    void encodeBackup_data();
+    void encodeBackup();
+    void decodeBackup_data();
+    void decodeBackup();
+    void roundTrip_data();
+    void roundTrip();
+    void writeFileAtomically_data();
+    void writeFileAtomically();
+    void readBackupFile_data();
+    void readBackupFile();
+    void keepUnreadableBackup_data();
+    void keepUnreadableBackup();
+};
+
+void TestBackup::encodeJsonString_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty") << QString() << QByteArray(R"("")");
+    QTest::newRow("printable ASCII as itself")
+        << QStringLiteral(" !#$%&'()*+,-.09:;<=>?@AZ[]^_`az{|}~")
+        << QByteArray(R"(" !#$%&'()*+,-.09:;<=>?@AZ[]^_`az{|}~")");
+    QTest::newRow("quote and backslash") << QStringLiteral("a\"b\\c") << QByteArray(R"("a\"b\\c")");
+    QTest::newRow("slash not escaped") << QStringLiteral("1/2") << QByteArray(R"("1/2")");
+    QTest::newRow("short escapes") << QStringLiteral("\b\f\n\r\t") << QByteArray(R"("\b\f\n\r\t")");
+    QTest::newRow("NUL") << unit(0) << QByteArray(R"("\u0000")");
+    QTest::newRow("other controls")
+        << QStringLiteral("\u0001\u000b\u001f") << QByteArray(R"("\u0001\u000b\u001f")");
+    QTest::newRow("DEL") << QStringLiteral("\u007f") << QByteArray(R"("\u007f")");
+    QTest::newRow("first beyond ASCII")
+        << QStringLiteral("\u0080é") << QByteArray(R"("\u0080\u00e9")");
+    QTest::newRow("CJK in lowercase hex")
+        << QStringLiteral("花生") << QByteArray(R"("\u82b1\u751f")");
+    QTest::newRow("last of the BMP") << unit(0xffff) << QByteArray(R"("\uffff")");
+    QTest::newRow("byte order mark") << unit(0xfeff) << QByteArray(R"("\ufeff")");
+    QTest::newRow("emoji as surrogate pair")
+        << QStringLiteral("\U0001F95C") << QByteArray(R"("\ud83e\udd5c")");
+    QTest::newRow("last code point")
+        << QStringLiteral("\U0010FFFF") << QByteArray(R"("\udbff\udfff")");
+    QTest::newRow("lone high surrogate") << unit(0xd83e) + u'a' << QByteArray(R"("\ufffda")");
+    QTest::newRow("high surrogate at the end") << u'a' + unit(0xd83e) << QByteArray(R"("a\ufffd")");
+    QTest::newRow("lone low surrogate") << unit(0xdd5c) << QByteArray(R"("\ufffd")");
+    QTest::newRow("low before high")
+        << unit(0xdd5c) + unit(0xd83e) << QByteArray(R"("\ufffd\ufffd")");
+    QTest::newRow("two highs, then a low")
+        << unit(0xd83e) + unit(0xd83e) + unit(0xdd5c) << QByteArray(R"("\ufffd\ud83e\udd5c")");
+}
+
+void TestBackup::encodeJsonString() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(ostrevan::encodeJsonString(text), expected);
+}
+
+void TestBackup::encodeBackup_data() {
+    QTest::addColumn<BackupValues>("values");
+    QTest::addColumn<QString>("fixtureName");
+
+    QTest::newRow("defaults, sown 1 March 2020")
+        << defaults2020() << QStringLiteral("default-2020.txt");
+    QTest::newRow("variety with quote, backslash, slash, tab, DEL, CJK, emoji and NUL")
+        << withVariety(QStringLiteral("a\"b\\c/d\te\u007f花\U0001F95C") + unit(0) + u'z')
+        << QStringLiteral("hostile-variety.txt");
+}
+
+void TestBackup::encodeBackup() {
+    QFETCH(BackupValues, values);
+    QFETCH(QString, fixtureName);
+    QCOMPARE(ostrevan::encodeBackup(values), fixture(fixtureName));
+}
+
+void TestBackup::decodeBackup_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<MaybeValues>("expected");
+
+    const MaybeValues unreadable;
+    QStringList twelve;
+    QByteArray twelveMembers = "{";
+    for (int i = 1; i <= 12; ++i) {
+        twelve << QString::number(i);
+        twelveMembers += QByteArray(i > 1 ? ", " : "") + "\"k" + QByteArray::number(i) + "\": \"" +
+                         QByteArray::number(i) + '"';
+    }
+    twelveMembers += '}';
+    const QByteArray deepArray = QByteArray(100000, '[') + QByteArray(100000, ']');
+
+    QTest::newRow("the file of the defaults")
+        << fixture(QStringLiteral("default-2020.txt")) << readAs(listOf(defaults2020()));
+    QTest::newRow("keys are not looked at") << QByteArray(R"({"x": "1", "y": "2"})")
+                                            << readAs({QStringLiteral("1"), QStringLiteral("2")});
+    QTest::newRow("exchanged members exchange values")
+        << QByteArray(R"({"\u6709\u6548\u6c2e": "93", "\u9762\u79ef": "50"})")
+        << readAs({QStringLiteral("93"), QStringLiteral("50")});
+    QTest::newRow("twice the same key: first place, last value")
+        << QByteArray(R"({"a": "1", "b": "2", "a": "3"})")
+        << readAs({QStringLiteral("3"), QStringLiteral("2")});
+    QTest::newRow("white space around")
+        << QByteArray("\r\n\t {\"a\":\"1\"} \n") << readAs({QStringLiteral("1")});
+    QTest::newRow("the twelfth value is left out")
+        << twelveMembers << readAs(twelve.first(backupValueCount));
+    QTest::newRow("empty object") << QByteArray("{}") << readAs({});
+    QTest::newRow("raw UTF-8") << QByteArray(R"({"a": "花生"})")
+                               << readAs({QStringLiteral("花生")});
+    QTest::newRow("escaped NUL survives")
+        << QByteArray(R"({"a": "x\u0000y"})") << readAs({u'x' + unit(0) + u'y'});
+    QTest::newRow("values that are not strings")
+        << QByteArray(R"({"a": 1, "b": 2.50, "c": true, "d": null, "e": [1, "x"], )"
+                      R"("f": {"g": null}, "h": -1e2, "i": ""})")
+        << readAs({QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("true"), QString(),
+                   QStringLiteral(R"([1,"x"])"), QStringLiteral(R"({"g":null})"),
+                   QStringLiteral("-100.0"), QString()});
+
+    QTest::newRow("value nested ten deep") << QByteArray(R"({"a": [[[[[[[[[[1]]]]]]]]]]})")
+                                           << readAs({QStringLiteral("[[[[[[[[[[1]]]]]]]]]]")});
+
+    QTest::newRow("empty") << QByteArray() << unreadable;
+    QTest::newRow("white space only") << QByteArray(" \n") << unreadable;
+    QTest::newRow("array") << QByteArray(R"(["50", "93"])") << unreadable;
+    QTest::newRow("string") << QByteArray(R"("50")") << unreadable;
+    QTest::newRow("number") << QByteArray("50") << unreadable;
+    QTest::newRow("null") << QByteArray("null") << unreadable;
+    QTest::newRow("plain text") << QByteArray("area=50") << unreadable;
+    QTest::newRow("cut short") << QByteArray(R"({"a": "1", "b": )") << unreadable;
+    QTest::newRow("something after the object") << QByteArray(R"({"a": "1"} x)") << unreadable;
+    QTest::newRow("two objects") << QByteArray("{}{}") << unreadable;
+    QTest::newRow("trailing comma") << QByteArray(R"({"a": "1",})") << unreadable;
+    QTest::newRow("comment") << QByteArray("{} // saved") << unreadable;
+    QTest::newRow("single quotes") << QByteArray("{'a': '1'}") << unreadable;
+    QTest::newRow("raw line break in a string") << QByteArray("{\"a\": \"1\n2\"}") << unreadable;
+    QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"a\": \"\xff\xfe\"}") << unreadable;
+    QTest::newRow("escaped lone surrogate") << QByteArray(R"({"a": "\ud800"})") << unreadable;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x7f\xc3", 4) << unreadable;
+    QTest::newRow("NUL after the object") << QByteArray("{}\0", 3) << unreadable;
+    QTest::newRow("value nested a hundred thousand deep")
+        << QByteArray(R"({"a": )") + deepArray + '}' << unreadable;
+}
+
+void TestBackup::decodeBackup() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(MaybeValues, expected);
+    QCOMPARE(ostrevan::decodeBackup(bytes), expected);
+}
+
+void TestBackup::roundTrip_data() {
+    QTest::addColumn<BackupValues>("values");
+
+    QString controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls += QChar(c);
+    QString wholeBmp;
+    for (char32_t c = 0; c <= 0xffff; ++c) {
+        if (!QChar::isSurrogate(c))
+            wholeBmp += QChar(char16_t(c));
+    }
+    QString supplementary;
+    for (char32_t c = 0x10000; c <= 0x10ffff; c += 0x3ff)
+        supplementary += QString::fromUcs4(&c, 1);
+
+    QTest::newRow("defaults") << defaults2020();
+    QTest::newRow("all empty") << BackupValues{};
+    QTest::newRow("every control character and DEL") << withVariety(controls + u'\x7f');
+    QTest::newRow("NUL alone") << withVariety(unit(0));
+    QTest::newRow("quotes, backslashes and slashes") << withVariety(QStringLiteral(R"("\/\\"/)"));
+    QTest::newRow("emoji") << withVariety(QStringLiteral("\U0001F95C\U0001F469\u200d\U0001F33E"));
+    QTest::newRow("combining marks") << withVariety(QStringLiteral("e\u0301\u0323a\u030a"));
+    QTest::newRow("right-to-left marks")
+        << withVariety(QStringLiteral("\u200f\u202e\u0645\u0631\u062d\u0628\u0627\u202c"));
+    QTest::newRow("non-characters and byte order mark")
+        << withVariety(unit(0xfffe) + unit(0xffff) + unit(0xfeff));
+    QTest::newRow("every character of the BMP") << withVariety(wholeBmp);
+    QTest::newRow("characters across the other planes") << withVariety(supplementary);
+    QTest::newRow("one megabyte") << withVariety(QString(1024 * 1024, u'花'));
+}
+
+void TestBackup::roundTrip() {
+    QFETCH(BackupValues, values);
+    QCOMPARE(ostrevan::decodeBackup(ostrevan::encodeBackup(values)), MaybeValues(listOf(values)));
+}
+
+void TestBackup::writeFileAtomically_data() {
+    QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::addColumn<QStringList>("expectedListing");
+
+    const QString missingFolder = QStringLiteral("missing/") + fileName;
+    QTest::newRow("new file") << QString() << fileName << false << true
+                              << QStringList{entry(fileName, "new")};
+    QTest::newRow("longer old file replaced whole")
+        << fileName << fileName << false << true << QStringList{entry(fileName, "new")};
+    QTest::newRow("write failing halfway leaves the old file whole")
+        << fileName << fileName << true << false
+        << QStringList{entry(fileName, "old content, longer than the new")};
+    QTest::newRow("write failing halfway leaves no file behind")
+        << QString() << fileName << true << false << QStringList();
+    QTest::newRow("folder in the way stays")
+        << fileName + u'/' << fileName << false << false << QStringList{folderEntry(fileName)};
+    QTest::newRow("missing folder: dropped silently")
+        << QString() << missingFolder << false << false << QStringList();
+}
+
+void TestBackup::writeFileAtomically() {
+    QFETCH(QString, existing);
+    QFETCH(QString, target);
+    QFETCH(bool, writeFails);
+    QFETCH(bool, expectedSaved);
+    QFETCH(QStringList, expectedListing);
+
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(create(dir, existing, "old content, longer than the new"));
+
+    const QString path = dir.filePath(target);
+    const bool saved = writeFails ? ostrevan::writeFileAtomically(path, "new", failHalfway)
+                                  : ostrevan::writeFileAtomically(path, "new");
+    QCOMPARE(saved, expectedSaved);
+    QCOMPARE(listing(dir), expectedListing);
+}
+
+void TestBackup::readBackupFile_data() {
+    QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
+    QTest::addColumn<qint64>("size");      // zeros fill the file up to it; -1 for none
+    QTest::addColumn<MaybeBytes>("expected");
+
+    const QByteArray content = R"({"a": "1"})";
+    QByteArray atLimit = content;
+    atLimit.resize(backupReadLimit, '\0');
+
+    QTest::newRow("exact name") << fileName << qint64(-1) << MaybeBytes(content);
+    QTest::newRow("empty file") << fileName << qint64(0) << MaybeBytes(QByteArray());
+    QTest::newRow("exactly at the limit") << fileName << backupReadLimit << MaybeBytes(atLimit);
+    QTest::newRow("one byte over the limit") << fileName << backupReadLimit + 1 << MaybeBytes();
+    QTest::newRow("no file") << QString() << qint64(-1) << MaybeBytes();
+    QTest::newRow("lower-case name not used")
+        << QStringLiteral("ostrevanbackdata.txt") << qint64(-1) << MaybeBytes();
+    QTest::newRow("upper-case name not used")
+        << QStringLiteral("OSTREVANBACKDATA.TXT") << qint64(-1) << MaybeBytes();
+    QTest::newRow("kept copy alone not used") << keptName << qint64(-1) << MaybeBytes();
+    QTest::newRow("folder of that name") << fileName + u'/' << qint64(-1) << MaybeBytes();
+}
+
+void TestBackup::readBackupFile() {
+    QFETCH(QString, existing);
+    QFETCH(qint64, size);
+    QFETCH(MaybeBytes, expected);
+
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(create(dir, existing, R"({"a": "1"})", size));
+    QCOMPARE(ostrevan::readBackupFile(dir), expected);
+}
+
+void TestBackup::keepUnreadableBackup_data() {
+    QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("olderCopy");
+    QTest::addColumn<bool>("expectedKept");
+    QTest::addColumn<QStringList>("expectedListing");
+
+    const QByteArray broken = R"({"a": )";
+    const QByteArray large(3 * 1024 * 1024 + 7, 'x');
+    const QString older = entry(keptName, "an older copy, longer than the new one");
+
+    QTest::newRow("copied beside, the file stays")
+        << fileName << broken << false << true
+        << QStringList{entry(fileName, broken), entry(keptName, broken)};
+    QTest::newRow("older copy replaced")
+        << fileName << broken << true << true
+        << QStringList{entry(fileName, broken), entry(keptName, broken)};
+    QTest::newRow("large file copied whole")
+        << fileName << large << false << true
+        << QStringList{entry(fileName, large), entry(keptName, large)};
+    QTest::newRow("no file: older copy untouched")
+        << QString() << QByteArray() << true << false << QStringList{older};
+    QTest::newRow("other letter case is not ours")
+        << QStringLiteral("ostrevanbackdata.txt") << broken << false << false
+        << QStringList{entry(QStringLiteral("ostrevanbackdata.txt"), broken)};
+    QTest::newRow("folder of that name") << fileName + u'/' << QByteArray() << true << false
+                                         << QStringList{folderEntry(fileName), older};
+}
+
+void TestBackup::keepUnreadableBackup() {
+    QFETCH(QString, existing);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, olderCopy);
+    QFETCH(bool, expectedKept);
+    QFETCH(QStringList, expectedListing);
+
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(create(dir, existing, content));
+    if (olderCopy)
+        QVERIFY(create(dir, keptName, "an older copy, longer than the new one"));
+
+    QCOMPARE(ostrevan::keepUnreadableBackup(dir), expectedKept);
+    QCOMPARE(listing(dir), expectedListing);
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,117 @@
+#include "params/numbertest.h"
+
+#include <QTest>
+#include <clocale>
+#include <cmath>
+
+using namespace ostrevan;
+
+namespace {
+
+// Seventeen significant digits tell every double apart; the sign is written for zero too.
+QString exactText(double value) {
+    const QString sign = std::signbit(value) ? QStringLiteral("-") : QString();
+    return sign + QString::number(std::abs(value), 'g', 17);
+}
+
+} // namespace
+
+class TestNumberTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase();
+    void isNumber_data();
+    void isNumber();
+    void numberValue_data();
+    void numberValue();
+};
+
+// Reading must not follow the process locale: where a decimal-comma locale is installed, the
+// values below are read under it.
+void TestNumberTest::initTestCase() {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            qInfo("numbers read under %s", name);
+            return;
+        }
+    }
+    qInfo("no decimal-comma locale installed; numbers read under the C locale");
+}
+
+void TestNumberTest::isNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("whole number") << QStringLiteral("7") << true;
+    QTest::newRow("blanks around") << QStringLiteral("  7   ") << true;
+    QTest::newRow("tabs around") << QStringLiteral("\t7\t") << true;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << true;
+    QTest::newRow("capital exponent with sign") << QStringLiteral("1E-3") << true;
+    QTest::newRow("point first") << QStringLiteral(".5") << true;
+    QTest::newRow("point last") << QStringLiteral("5.") << true;
+    QTest::newRow("minus") << QStringLiteral("-12") << true;
+    QTest::newRow("plus") << QStringLiteral("+12") << true;
+    QTest::newRow("trailing zero kept") << QStringLiteral("2.0") << true;
+    QTest::newRow("every part at once") << QStringLiteral("+.5e-3") << true;
+    QTest::newRow("huge exponent") << QStringLiteral("1e99999") << true;
+
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << false;
+    QTest::newRow("point alone") << QStringLiteral(".") << false;
+    QTest::newRow("sign alone") << QStringLiteral("-") << false;
+    QTest::newRow("sign and point") << QStringLiteral("-.") << false;
+    QTest::newRow("letter after") << QStringLiteral("7a") << false;
+    QTest::newRow("exponent without digits") << QStringLiteral("1e") << false;
+    QTest::newRow("exponent sign without digits") << QStringLiteral("1e+") << false;
+    QTest::newRow("exponent without mantissa") << QStringLiteral("e3") << false;
+    QTest::newRow("point in exponent") << QStringLiteral("1e3.5") << false;
+    QTest::newRow("two points") << QStringLiteral("1.2.3") << false;
+    QTest::newRow("decimal comma") << QStringLiteral("1,5") << false;
+    QTest::newRow("two signs") << QStringLiteral("--1") << false;
+    QTest::newRow("blank inside") << QStringLiteral("1 000") << false;
+    QTest::newRow("blank after sign") << QStringLiteral("- 1") << false;
+    QTest::newRow("sum") << QStringLiteral("1+1") << false;
+    QTest::newRow("inf") << QStringLiteral("inf") << false;
+    QTest::newRow("nan") << QStringLiteral("nan") << false;
+    QTest::newRow("hexadecimal") << QStringLiteral("0x10") << false;
+    QTest::newRow("underscore between digits") << QStringLiteral("1_0") << false;
+    QTest::newRow("full-width digit") << QStringLiteral("３") << false;
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << false;
+    QTest::newRow("full-width point") << QStringLiteral("1．5") << false;
+    QTest::newRow("newline around") << QStringLiteral("\n7\n") << false;
+    QTest::newRow("carriage return after") << QStringLiteral("7\r") << false;
+    QTest::newRow("no-break space around") << QStringLiteral("\u00a07\u00a0") << false;
+    QTest::newRow("ideographic space around") << QStringLiteral("\u30007\u3000") << false;
+    QTest::newRow("NUL after") << QStringLiteral("7") + QChar(u'\0') << false;
+}
+
+void TestNumberTest::isNumber() {
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(ostrevan::isNumber(text), expected);
+}
+
+void TestNumberTest::numberValue_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // the value to 17 digits, or "none"
+
+    QTest::newRow("blanks and tabs set aside")
+        << QStringLiteral(" \t2.5\t ") << QStringLiteral("2.5");
+    QTest::newRow("point last") << QStringLiteral("5.") << QStringLiteral("5");
+    QTest::newRow("exponent") << QStringLiteral("-1.5E2") << QStringLiteral("-150");
+    QTest::newRow("negative zero") << QStringLiteral("-0") << QStringLiteral("-0");
+    QTest::newRow("overflow") << QStringLiteral("1e999") << QStringLiteral("inf");
+    QTest::newRow("underflow") << QStringLiteral("-1e-999") << QStringLiteral("-0");
+    QTest::newRow("not a number") << QStringLiteral("1,5") << QStringLiteral("none");
+}
+
+void TestNumberTest::numberValue() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::optional<double> value = ostrevan::numberValue(text);
+    QCOMPARE(value ? exactText(*value) : QStringLiteral("none"), expected);
+}
+
+QTEST_GUILESS_MAIN(TestNumberTest)
+#include "tst_numbertest.moc"

@@ -1,0 +1,139 @@
+#include "advice/seedamount.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace ostrevan;
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Seventeen significant digits tell every double apart; the sign is written for zero too.
+QString exactText(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    const QString sign = std::signbit(value) ? QStringLiteral("-") : QString();
+    return sign + QString::number(std::abs(value), 'g', 17);
+}
+
+} // namespace
+
+class TestSeedAmount : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void roundToCents_data();
+    void roundToCents();
+    void shortestRepr_data();
+    void shortestRepr();
+    void seedAmount_data();
+    void seedAmount();
+};
+
+void TestSeedAmount::roundToCents_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("already whole") << 750.0 << 750.0;
+    QTest::newRow("down") << 15.014 << 15.01;
+    QTest::newRow("up") << 15.016 << 15.02;
+    QTest::newRow("exact tie to even, down") << 0.125 << 0.12;
+    QTest::newRow("exact tie to even, up") << 0.375 << 0.38;
+    QTest::newRow("negative exact tie to even") << -0.125 << -0.12;
+    QTest::newRow("2.675 lies below the tie in binary") << 2.675 << 2.67;
+    QTest::newRow("1.005 lies below the tie in binary") << 1.005 << 1.0;
+    QTest::newRow("0.0015 rounds to zero") << 0.0015 << 0.0;
+    QTest::newRow("small negative keeps its sign") << -0.0015 << -0.0;
+    QTest::newRow("up past a whole number") << 9.999 << 10.0;
+    QTest::newRow("beyond cents already") << 1.5e16 << 1.5e16;
+    QTest::newRow("largest double")
+        << std::numeric_limits<double>::max() << std::numeric_limits<double>::max();
+    QTest::newRow("infinity passes") << infinity << infinity;
+    QTest::newRow("minus infinity passes") << -infinity << -infinity;
+    QTest::newRow("nan passes") << std::numeric_limits<double>::quiet_NaN()
+                                << std::numeric_limits<double>::quiet_NaN();
+}
+
+void TestSeedAmount::roundToCents() {
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(exactText(ostrevan::roundToCents(value)), exactText(expected));
+}
+
+void TestSeedAmount::shortestRepr_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("whole number gets .0") << 750.0 << QStringLiteral("750.0");
+    QTest::newRow("fraction") << 187.5 << QStringLiteral("187.5");
+    QTest::newRow("negative") << -75.0 << QStringLiteral("-75.0");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0.0");
+    QTest::newRow("negative zero") << -0.0 << QStringLiteral("-0.0");
+    QTest::newRow("cent") << 0.01 << QStringLiteral("0.01");
+    QTest::newRow("shortest digits, not the exact value") << 0.1 << QStringLiteral("0.1");
+    QTest::newRow("1e-4 still plain") << 0.0001 << QStringLiteral("0.0001");
+    QTest::newRow("below 1e-4 in exponent form") << 0.000012345 << QStringLiteral("1.2345e-05");
+    QTest::newRow("just below 1e16 still plain")
+        << 9999999999999998.0 << QStringLiteral("9999999999999998.0");
+    QTest::newRow("1e16 in exponent form") << 1e16 << QStringLiteral("1e+16");
+    QTest::newRow("one digit past 1e16")
+        << 1.0000000000000002e16 << QStringLiteral("1.0000000000000002e+16");
+    QTest::newRow("several digits") << 1.5e16 << QStringLiteral("1.5e+16");
+    QTest::newRow("three exponent digits") << 1e300 << QStringLiteral("1e+300");
+    QTest::newRow("negative exponent form") << -2.5e-7 << QStringLiteral("-2.5e-07");
+    QTest::newRow("smallest subnormal") << 5e-324 << QStringLiteral("5e-324");
+    QTest::newRow("seventeen digits")
+        << 0.30000000000000004 << QStringLiteral("0.30000000000000004");
+    QTest::newRow("infinity") << infinity << QStringLiteral("inf");
+    QTest::newRow("minus infinity") << -infinity << QStringLiteral("-inf");
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("nan");
+}
+
+void TestSeedAmount::shortestRepr() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(ostrevan::shortestRepr(value), expected);
+}
+
+void TestSeedAmount::seedAmount_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("expected"); // "none" when the area is not a number
+
+    QTest::newRow("default 50 mu") << QStringLiteral("50") << QStringLiteral("750.0");
+    QTest::newRow("12.5 mu") << QStringLiteral("12.5") << QStringLiteral("187.5");
+    QTest::newRow("3 mu") << QStringLiteral("3") << QStringLiteral("45.0");
+    QTest::newRow("blanks around") << QStringLiteral(" 7 ") << QStringLiteral("105.0");
+    QTest::newRow("negative area") << QStringLiteral("-5") << QStringLiteral("-75.0");
+    QTest::newRow("minus zero") << QStringLiteral("-0") << QStringLiteral("-0.0");
+    QTest::newRow("0.0001 mu rounds to nothing")
+        << QStringLiteral("0.0001") << QStringLiteral("0.0");
+    QTest::newRow("-0.0001 mu keeps the sign")
+        << QStringLiteral("-0.0001") << QStringLiteral("-0.0");
+    QTest::newRow("1.001 times 15 is 15.014999999999998792 in binary, below the tie")
+        << QStringLiteral("1.001") << QStringLiteral("15.01");
+    QTest::newRow("just below 1e16 stays plain")
+        << QStringLiteral("666666666666666.5") << QStringLiteral("9999999999999998.0");
+    QTest::newRow("product rounds to exactly 1e16")
+        << QStringLiteral("666666666666666.6") << QStringLiteral("1e+16");
+    QTest::newRow("product just past 1e16")
+        << QStringLiteral("666666666666666.8") << QStringLiteral("1.0000000000000002e+16");
+    QTest::newRow("1e15 mu") << QStringLiteral("1e15") << QStringLiteral("1.5e+16");
+    QTest::newRow("product overflows") << QStringLiteral("1e308") << QStringLiteral("inf");
+    QTest::newRow("negative product overflows")
+        << QStringLiteral("-1e308") << QStringLiteral("-inf");
+    QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("none");
+    QTest::newRow("empty") << QString() << QStringLiteral("none");
+    QTest::newRow("full-width digit") << QStringLiteral("５") << QStringLiteral("none");
+    QTest::newRow("inf is not an area") << QStringLiteral("inf") << QStringLiteral("none");
+}
+
+void TestSeedAmount::seedAmount() {
+    QFETCH(QString, area);
+    QFETCH(QString, expected);
+    QCOMPARE(ostrevan::seedAmount(area).value_or(QStringLiteral("none")), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSeedAmount)
+#include "tst_seedamount.moc"

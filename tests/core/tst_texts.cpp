@@ -1,0 +1,341 @@
+#include "advice/texts.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ostrevan;
+
+namespace {
+
+// One letter per line, so a table row can state a text's layout without repeating its words:
+// e empty, b blanks only, i an item behind exactly four blanks, h a line at the left edge,
+// x any other indentation (the hand-centred titles).
+QChar lineKind(const QString& line) {
+    if (line.isEmpty())
+        return u'e';
+    if (line.trimmed().isEmpty())
+        return u'b';
+    if (line.startsWith(u"    "_s) && !line.at(4).isSpace())
+        return u'i';
+    if (!line.at(0).isSpace())
+        return u'h';
+    return u'x';
+}
+
+QString layoutOf(const QString& text) {
+    QString layout;
+    for (const QString& line : text.split(u'\n'))
+        layout += lineKind(line);
+    return layout;
+}
+
+// Leading blanks of a line counted from the start, or from the end when the index is negative.
+int leadingBlanks(const QString& text, int lineIndex) {
+    const QStringList lines = text.split(u'\n');
+    const QString line = lines.at(lineIndex < 0 ? lines.size() + lineIndex : lineIndex);
+    int count = 0;
+    while (count < line.size() && line.at(count) == u' ')
+        ++count;
+    return count;
+}
+
+// The candidates that open a line (after its indentation), in the order of the lines.
+QStringList lineOpenings(const QString& text, const QStringList& candidates) {
+    QStringList found;
+    for (const QString& line : text.split(u'\n')) {
+        const QString content = line.trimmed();
+        for (const QString& candidate : candidates) {
+            if (content.startsWith(candidate))
+                found << candidate;
+        }
+    }
+    return found;
+}
+
+QStringList numberedButtons() {
+    const QStringList captions{u"选地整地"_s, u"品种选择"_s, u"轮作模式"_s, u"种植规格"_s,
+                               u"种子用量"_s, u"种子处理"_s, u"播种技术"_s, u"施肥技术"_s,
+                               u"除草技术"_s, u"生长调控"_s, u"水分管理"_s, u"病虫防治"_s,
+                               u"及时收获"_s, u"茎叶利用"_s};
+    QStringList entries;
+    for (int i = 0; i < captions.size(); ++i)
+        entries << QString::number(i + 1) + u'.' + captions.at(i);
+    return entries;
+}
+
+} // namespace
+
+class TstTexts : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void blankRuns_data();
+    void blankRuns();
+    void placeholders_data();
+    void placeholders();
+    void telltaleFragments_data();
+    void telltaleFragments();
+    void headingsInOrder_data();
+    void headingsInOrder();
+    void rotationPatternRange_data();
+    void rotationPatternRange();
+    void aboutEndsWithSponsorLine();
+    void sponsorLineForm();
+};
+
+void TstTexts::layout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("notice for rice: one bare line") << texts::noticeRiceTemplate() << u"h"_s;
+    QTest::newRow("notice for other crops: one bare line")
+        << texts::noticeOtherTemplate() << u"h"_s;
+    QTest::newRow("welcome: one indented line") << texts::welcomeTemplate() << u"i"_s;
+    QTest::newRow("seed amount: one indented line") << texts::seedAmountTemplate() << u"i"_s;
+    QTest::newRow("site for rice: five items") << texts::siteRice() << u"eiiiiib"_s;
+    QTest::newRow("site for other crops: seven items") << texts::siteOther() << u"eiiiiiiib"_s;
+    QTest::newRow("rotation for rice") << texts::rotationPattern(0) << u"eiib"_s;
+    QTest::newRow("rotation for sugarcane") << texts::rotationPattern(5) << u"eiib"_s;
+    QTest::newRow("planting for rice") << texts::plantingRice() << u"eiiib"_s;
+    QTest::newRow("planting for other crops") << texts::plantingOther() << u"eiiib"_s;
+    QTest::newRow("fertiliser band A") << texts::fertiliserBandA() << u"eiiiib"_s;
+    QTest::newRow("fertiliser with phosphate")
+        << texts::fertiliserWithPhosphateTemplate() << u"eiiiib"_s;
+    QTest::newRow("variety choice") << texts::varietyChoice() << u"eiib"_s;
+    QTest::newRow("seed treatment") << texts::seedTreatment() << u"eiib"_s;
+    QTest::newRow("sowing technique") << texts::sowingTechnique() << u"eiiiiib"_s;
+    QTest::newRow("weed control: five lines, all indented") << texts::weedControl() << u"eiiiiib"_s;
+    QTest::newRow("growth regulation") << texts::growthRegulation() << u"eiib"_s;
+    QTest::newRow("water management: extra empty line") << texts::waterManagement() << u"eiieb"_s;
+    QTest::newRow("disease and pests: two headings at the edge")
+        << texts::diseaseAndPests() << u"ehiiiiihiib"_s;
+    QTest::newRow("harvest") << texts::harvest() << u"eiib"_s;
+    QTest::newRow("stem and leaf use") << texts::stemAndLeafUse() << u"eiib"_s;
+    QTest::newRow("growth stages: no leading break, gaps in the seedling stage")
+        << texts::growthStages() << u"xhihiieieihihihiib"_s;
+    QTest::newRow("nutrition: centred title, source, blank line")
+        << texts::nutrition() << u"exiiiib"_s;
+    QTest::newRow("help: ends on its last sentence")
+        << texts::help() << u"exhihihi"_s + u"ii"_s.repeated(14) + u"h"_s + u"ii"_s.repeated(3);
+    QTest::newRow("about: nine bare lines between two breaks")
+        << texts::aboutTemplate() << u"ehhhhhhhhhe"_s;
+}
+
+void TstTexts::layout() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QCOMPARE(layoutOf(text), expected);
+}
+
+void TstTexts::blankRuns_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineIndex");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("growth stages introduction") << texts::growthStages() << 0 << 17;
+    QTest::newRow("growth stages closing line") << texts::growthStages() << -1 << 4;
+    QTest::newRow("nutrition title") << texts::nutrition() << 1 << 28;
+    QTest::newRow("nutrition closing line") << texts::nutrition() << -1 << 12;
+    QTest::newRow("help title") << texts::help() << 1 << 44;
+    QTest::newRow("help first heading at the edge") << texts::help() << 2 << 0;
+    QTest::newRow("disease second heading at the edge") << texts::diseaseAndPests() << 7 << 0;
+    QTest::newRow("site closing line") << texts::siteOther() << -1 << 4;
+    QTest::newRow("water closing line") << texts::waterManagement() << -1 << 4;
+}
+
+void TstTexts::blankRuns() {
+    QFETCH(QString, text);
+    QFETCH(int, lineIndex);
+    QFETCH(int, expected);
+
+    QCOMPARE(leadingBlanks(text, lineIndex), expected);
+}
+
+void TstTexts::placeholders_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("welcome: the title") << texts::welcomeTemplate() << 1;
+    QTest::newRow("notice for rice: the crop twice") << texts::noticeRiceTemplate() << 2;
+    QTest::newRow("notice for other crops: the crop twice") << texts::noticeOtherTemplate() << 2;
+    QTest::newRow("seed amount: the kilograms") << texts::seedAmountTemplate() << 1;
+    QTest::newRow("fertiliser with phosphate: the kilograms only")
+        << texts::fertiliserWithPhosphateTemplate() << 1;
+    QTest::newRow("fertiliser band A: none") << texts::fertiliserBandA() << 0;
+    QTest::newRow("about: title and registration number") << texts::aboutTemplate() << 2;
+    QTest::newRow("sponsor line: none") << texts::sponsorLine() << 0;
+    QTest::newRow("site for rice: none") << texts::siteRice() << 0;
+    QTest::newRow("rotation for sesame: none") << texts::rotationPattern(4) << 0;
+    QTest::newRow("planting for other crops: none") << texts::plantingOther() << 0;
+    QTest::newRow("disease and pests: none") << texts::diseaseAndPests() << 0;
+    QTest::newRow("growth stages: none") << texts::growthStages() << 0;
+    QTest::newRow("nutrition: none") << texts::nutrition() << 0;
+    QTest::newRow("help: none") << texts::help() << 0;
+}
+
+void TstTexts::placeholders() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+
+    QCOMPARE(text.count(u"{}"_s), expected);
+}
+
+void TstTexts::telltaleFragments_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("rice site: ASCII colon and semicolon in the plot size")
+        << texts::siteRice() << u"\n    地块大小:宜大于1亩，适合农机操作;\n"_s << 1;
+    QTest::newRow("other site: ASCII colon and semicolon in the plot size")
+        << texts::siteOther() << u"\n    地块大小:宜大于1亩，适合农机操作;\n"_s << 1;
+    QTest::newRow("rice site: no slope item") << texts::siteRice() << u"地块坡度"_s << 0;
+    QTest::newRow("sugarcane: mixed digits in the years")
+        << texts::rotationPattern(5) << u"4～５年"_s << 1;
+    QTest::newRow("sugarcane: mixed digits in the seasons")
+        << texts::rotationPattern(5) << u"1～２季"_s << 1;
+    QTest::newRow("rice pattern names rice")
+        << texts::rotationPattern(0) << u"水稻花生轮作模式有："_s << 1;
+    QTest::newRow("maize pattern names maize")
+        << texts::rotationPattern(1) << u"玉米花生轮作模式有："_s << 1;
+    QTest::newRow("sweet potato pattern names sweet potato")
+        << texts::rotationPattern(2) << u"甘薯花生轮作模式有："_s << 1;
+    QTest::newRow("soybean pattern names soybean")
+        << texts::rotationPattern(3) << u"大豆花生轮作模式有："_s << 1;
+    QTest::newRow("sesame pattern names sesame")
+        << texts::rotationPattern(4) << u"芝麻花生轮作模式有："_s << 1;
+    QTest::newRow("rice planting: lower ridge")
+        << texts::plantingRice() << u"垄面高15 ㎝～25 ㎝；"_s << 1;
+    QTest::newRow("other planting: higher ridge")
+        << texts::plantingOther() << u"垄面高25 ㎝～30 ㎝；"_s << 1;
+    QTest::newRow("band A: subscript five in the formula")
+        << texts::fertiliserBandA() << u"N-P₂O₅-K₂O=15-15-15"_s << 1;
+    QTest::newRow("band A: no calcium-magnesium phosphate")
+        << texts::fertiliserBandA() << u"钙镁磷肥"_s << 0;
+    QTest::newRow("phosphate bands: subscript five in the formula")
+        << texts::fertiliserWithPhosphateTemplate() << u"N-P₂O₅-K₂O=15-15-15"_s << 1;
+    QTest::newRow("phosphate bands: amount before its unit")
+        << texts::fertiliserWithPhosphateTemplate() << u"应施用{} ㎏优等品钙镁磷肥"_s << 1;
+    QTest::newRow("seed amount: kilogram sign after the amount")
+        << texts::seedAmountTemplate() << u"{}㎏。"_s << 1;
+    QTest::newRow("sowing: full-width digits in the furrow depth")
+        << texts::sowingTechnique() << u"５㎝～６㎝"_s << 1;
+    QTest::newRow("water: ASCII colon in the heading")
+        << texts::waterManagement() << u"\n    保持土壤湿润:"_s << 1;
+    QTest::newRow("stems: ratio colon after the fodder heading")
+        << texts::stemAndLeafUse() << u"\n    作青饲料\u2236"_s << 1;
+    QTest::newRow("disease: ratio sign in the slurry ratios")
+        << texts::diseaseAndPests() << u"\u2236"_s << 2;
+    QTest::newRow("disease: no plain blank before a gram unit")
+        << texts::diseaseAndPests() << u" g"_s << 0;
+    QTest::newRow("disease: four-per-em space before grams")
+        << texts::diseaseAndPests() << u"160\u2005g"_s << 1;
+    QTest::newRow("disease: only the nematode dose has an ASCII percent")
+        << texts::diseaseAndPests() << u"%"_s << 1;
+    QTest::newRow("disease: seven items all end with a full stop")
+        << texts::diseaseAndPests() << u"。\n"_s << 7;
+    QTest::newRow("growth stages: the source line")
+        << texts::growthStages() << u"\n    （引自《中国花生栽培学》）\n"_s << 1;
+    QTest::newRow("nutrition: the source line")
+        << texts::nutrition() << u"\n    （引自《中国花生栽培学》）\n"_s << 1;
+    QTest::newRow("help: every button entry explained")
+        << texts::help() << u"\n    单击该按钮，"_s << 14;
+}
+
+void TstTexts::telltaleFragments() {
+    QFETCH(QString, text);
+    QFETCH(QString, fragment);
+    QFETCH(int, expected);
+
+    QCOMPARE(text.count(fragment), expected);
+}
+
+void TstTexts::headingsInOrder_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("headings");
+
+    QTest::newRow("seed treatment")
+        << texts::seedTreatment() << QStringList{u"剥壳："_s, u"包衣："_s};
+    QTest::newRow("sowing technique")
+        << texts::sowingTechnique()
+        << QStringList{u"播种时间："_s, u"适墒播种："_s, u"开播种沟："_s, u"播种："_s, u"覆土："_s};
+    QTest::newRow("weed control") << texts::weedControl()
+                                  << QStringList{u"封闭除草："_s, u"1、"_s, u"2、"_s,
+                                                 u"生育期除草："_s};
+    QTest::newRow("water management")
+        << texts::waterManagement() << QStringList{u"保持土壤湿润:"_s};
+    QTest::newRow("disease and pests")
+        << texts::diseaseAndPests()
+        << QStringList{u"一、常见病害及防治"_s, u"叶斑病："_s, u"锈病："_s,
+                       u"白绢病："_s,           u"根腐病："_s, u"根线虫病："_s,
+                       u"二、常见虫害及防治"_s, u"蚜虫："_s,   u"斜纹夜蛾："_s};
+    QTest::newRow("harvest") << texts::harvest() << QStringList{u"收获时间："_s, u"收获方式："_s};
+    QTest::newRow("stem and leaf use")
+        << texts::stemAndLeafUse() << QStringList{u"茎叶还田："_s, u"作青饲料\u2236"_s};
+    QTest::newRow("growth stages") << texts::growthStages()
+                                   << QStringList{u"一、种子发芽出苗期"_s,
+                                                  u"二、幼苗期"_s,
+                                                  u"（1）主要结果枝已经形成\u2236"_s,
+                                                  u"（2）大批花芽分化完毕\u2236"_s,
+                                                  u"（3）大量根系发生\u2236"_s,
+                                                  u"三、开花下针期"_s,
+                                                  u"四、结荚期"_s,
+                                                  u"五、饱果成熟期"_s};
+    QTest::newRow("help sections")
+        << texts::help()
+        << QStringList{u"一、主要功能"_s, u"二、输入参数"_s, u"三、查询花生栽培技术要点"_s,
+                       u"四、在菜单栏上查阅花生科学知识、帮助等"_s};
+    QTest::newRow("help button entries in button order") << texts::help() << numberedButtons();
+    QTest::newRow("help menu entries") << texts::help()
+                                       << QStringList{u"1、营养特点"_s, u"2、生长发育时期"_s,
+                                                      u"3、查阅帮助、关于信息和退出程序"_s};
+    QTest::newRow("about labels") << texts::aboutTemplate()
+                                  << QStringList{u"软件名称："_s, u"简称："_s, u"版本号："_s,
+                                                 u"完成时间："_s, u"编程："_s, u"工作单位："_s,
+                                                 u"联系方式："_s};
+}
+
+void TstTexts::headingsInOrder() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, headings);
+
+    QCOMPARE(lineOpenings(text, headings), headings);
+}
+
+void TstTexts::rotationPatternRange_data() {
+    QTest::addColumn<int>("cropIndex");
+    QTest::addColumn<bool>("expectedEmpty");
+
+    QTest::newRow("below the list") << -1 << true;
+    QTest::newRow("first crop") << 0 << false;
+    QTest::newRow("last crop") << 5 << false;
+    QTest::newRow("past the list") << 6 << true;
+    QTest::newRow("far past the list") << 1000 << true;
+}
+
+void TstTexts::rotationPatternRange() {
+    QFETCH(int, cropIndex);
+    QFETCH(bool, expectedEmpty);
+
+    QCOMPARE(texts::rotationPattern(cropIndex).isEmpty(), expectedEmpty);
+}
+
+void TstTexts::aboutEndsWithSponsorLine() {
+    const QStringList lines = texts::aboutTemplate().split(u'\n');
+    QCOMPARE(lines.at(lines.size() - 2), texts::sponsorLine());
+}
+
+// Funding bodies, full-width colon, programme with 资助, the English in brackets, a full stop.
+void TstTexts::sponsorLineForm() {
+    static const QRegularExpression form(
+        u"^[^：（）]+：[^：（）]+资助（Supported by [^（）]+）。$"_s);
+    QVERIFY2(form.match(texts::sponsorLine()).hasMatch(), qPrintable(texts::sponsorLine()));
+}
+
+QTEST_GUILESS_MAIN(TstTexts)
+#include "tst_texts.moc"

@@ -1,0 +1,400 @@
+#!/usr/bin/env bash
+# Drives the real program on a private virtual X display with real X input only (xdotool keys and
+# clicks), as a user would, and judges it only by what can be seen from outside: the backup file
+# byte for byte, whether the process lives, its exit status. Every step leaves a picture of the
+# window in the screenshot folder, named by test and step.
+#
+# Usage: session.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
+#   close    start with no backup file and close with the window's close control
+#   session  edit, save, close, restart, restore, pick a crop and quit from the menu
+# Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
+set -euo pipefail
+
+test_name=${1:?test name}
+program=${2:?program}
+wmdelete=${3:-}
+shot_dir=${4:?screenshot folder}
+
+readonly backup_name=Ostrevanbackdata.txt
+readonly start_seconds=20 # a cold start on a busy machine builds the font cache
+readonly step_seconds=8
+
+fail()
+{
+    echo "FAIL [$test_name/${step:-setup}]: $*" >&2
+    exit 1
+}
+
+skip()
+{
+    echo "SKIPPED: $*" >&2
+    exit 77
+}
+
+check_tools()
+{
+    local missing=() tool
+    for tool in Xvfb xdotool import convert cmp md5sum; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] || skip "missing ${missing[*]} (scripts/setup.sh installs them)"
+    [ -n "$wmdelete" ] && [ -x "$wmdelete" ] ||
+        skip "the close-message helper was not built (X11 development files missing at configure)"
+    [ -x "$program" ] || fail "no program at $program"
+}
+
+# ---------------------------------------------------------------- display and process control
+
+scratch=$(mktemp -d)
+work=$scratch/work # the program's working directory: starts empty
+mkdir -m 700 "$scratch/runtime"
+mkdir "$work"
+xvfb=""
+app=""
+window=""
+
+cleanup()
+{
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+start_display()
+{
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" \
+        >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    local tries
+    for ((tries = 0; tries < 100; ++tries)); do
+        [ -s "$scratch/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended: $(cat "$scratch/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$scratch/display" ] || fail "Xvfb gave no display number"
+    export DISPLAY=":$(head -n 1 "$scratch/display")"
+}
+
+# An exited child stays a zombie until waited for, and kill -0 still finds a zombie.
+is_running()
+{
+    local pid=$1 state=""
+    [ -r "/proc/$pid/stat" ] || return 1
+    read -r _ _ state _ <"/proc/$pid/stat" || return 1
+    [ "$state" != Z ] && [ "$state" != X ]
+}
+
+expect_running()
+{
+    if ! is_running "$app"; then
+        local status=0
+        wait "$app" || status=$?
+        app=""
+        fail "the program ended unexpectedly with status $status"
+    fi
+}
+
+start_program()
+{
+    (cd "$work" && exec "$program") >"$scratch/program.log" 2>&1 &
+    app=$!
+    window=""
+    local tries
+    for ((tries = 0; tries < start_seconds * 10; ++tries)); do
+        expect_running
+        window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Ostrevan$' 2>/dev/null |
+            head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window titled Ostrevan within $start_seconds s"
+    # No window manager places or focuses the window: it must stand at the origin, and the
+    # keyboard focus is given to it directly.
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window")
+    [[ $geometry == *"Position: 0,0"* ]] || fail "window not at the screen origin: $geometry"
+    timeout "$step_seconds" xdotool windowfocus --sync "$window" || fail "window takes no focus"
+}
+
+# Waits for the program to end by itself and checks its exit status.
+expect_exit_status()
+{
+    local wanted=$1 tries status=0
+    for ((tries = 0; tries < step_seconds * 10; ++tries)); do
+        is_running "$app" || break
+        sleep 0.1
+    done
+    is_running "$app" && fail "the program still runs $step_seconds s after being closed"
+    wait "$app" || status=$?
+    app=""
+    [ "$status" -eq "$wanted" ] || fail "exit status $status, expected $wanted"
+}
+
+# ---------------------------------------------------------------- pictures of the window
+
+shot_index=0
+last_picture=""
+
+capture() { import -window "$window" "$1" 2>/dev/null; }
+
+digest() { convert "$1" "${@:2}" rgb:- | md5sum; }
+
+# Saves a picture once the window has settled: two captures in a row alike. A blinking text
+# cursor can keep it from settling; the last capture then stands, it only serves the eye.
+snapshot()
+{
+    local name=$1 previous="" current tries
+    for ((tries = 0; tries < 20; ++tries)); do
+        capture "$scratch/capture.png"
+        current=$(digest "$scratch/capture.png")
+        [ "$current" = "$previous" ] && break
+        previous=$current
+        sleep 0.1
+    done
+    shot_index=$((shot_index + 1))
+    last_picture=$(printf '%s/%s-%02d-%s.png' "$shot_dir" "$test_name" "$shot_index" "$name")
+    cp "$scratch/capture.png" "$last_picture"
+}
+
+# The result area lies below the buttons; its content changes with every topic and notice, and
+# no text cursor blinks there while the focus is in the panels.
+result_digest()
+{
+    capture "$scratch/result.png"
+    digest "$scratch/result.png" -crop "$result_region"
+}
+
+# Waits until the result area shows something new and has settled.
+wait_result_change()
+{
+    local before=$1 previous="" current tries
+    for ((tries = 0; tries < step_seconds * 10; ++tries)); do
+        expect_running
+        current=$(result_digest)
+        if [ "$current" != "$before" ] && [ "$current" = "$previous" ]; then
+            return 0
+        fi
+        previous=$current
+        sleep 0.1
+    done
+    fail "the result area did not change"
+}
+
+# ---------------------------------------------------------------- finding the targets
+
+# Bounding boxes "width height x y" of the connected blobs of white in a black-and-white picture,
+# after widening every blob so that the characters of one caption join. Sorted top to bottom,
+# then left to right, by rows of blobs whose centres lie within 10 pixels.
+blobs()
+{
+    convert "$1" -morphology Dilate Rectangle:11x5 \
+        -define connected-components:verbose=true -define connected-components:area-threshold=30 \
+        -connected-components 8 null: |
+        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print b[1], b[2], b[3], b[4] }' |
+        awk '{ print int(($4 + $2 / 2) / 10), $0 }' | sort -n -k1,1 -k4,4 | cut -d' ' -f2-
+}
+
+# Locates the targets on the first picture of a run. The layout follows the fonts; reading it
+# from the picture keeps the clicks right where the fonts differ. Buttons are the only dark-green
+# text; the menu entries are the topmost black text, the last of them "退出".
+locate_targets()
+{
+    local picture=$1
+    convert "$picture" -fuzz 12% -fill white +opaque '#006400' -fill black -opaque '#006400' \
+        -negate -negate "$scratch/buttons.png"
+    convert "$picture" -fuzz 12% -fill black -opaque '#006400' -fill white +opaque '#006400' \
+        "$scratch/buttons.png"
+    mapfile -t button_boxes < <(blobs "$scratch/buttons.png")
+    [ ${#button_boxes[@]} -eq 14 ] ||
+        fail "found ${#button_boxes[@]} button captions instead of 14 (see $picture)"
+
+    convert "$picture" -channel RGB -threshold 35% -separate +channel -evaluate-sequence max \
+        -negate "$scratch/dark.png"
+    local boxes top
+    mapfile -t boxes < <(blobs "$scratch/dark.png")
+    top=$(awk '{ print int(($4 + $2 / 2) / 10) }' <<<"${boxes[0]}")
+    quit_box=$(printf '%s\n' "${boxes[@]}" | awk -v top="$top" 'int(($4 + $2 / 2) / 10) == top' |
+        sort -n -k3,3 | tail -n 1)
+
+    local bottom width height
+    bottom=$(printf '%s\n' "${button_boxes[@]}" | awk '{ b = $4 + $2; if (b > m) m = b } END { print m }')
+    read -r width height < <(identify -format '%w %h' "$picture")
+    result_region="$((width - 40))x$((height - bottom - 30))+10+$((bottom + 20))"
+}
+
+centre_of() { awk '{ print int($3 + $1 / 2), int($4 + $2 / 2) }' <<<"$1"; }
+
+click_box()
+{
+    local x y
+    read -r x y < <(centre_of "$1")
+    timeout "$step_seconds" xdotool mousemove --window "$window" --sync "$x" "$y" click 1 ||
+        fail "cannot click at $x,$y"
+}
+
+# Buttons count row by row from 0, as they stand in the panel.
+click_button() { click_box "${button_boxes[$1]}"; }
+
+keys() { xdotool key --delay 40 "$@"; }
+
+type_text() { xdotool type --delay 40 "$1"; }
+
+# ---------------------------------------------------------------- the backup file
+
+backup=$work/$backup_name
+
+# Waits until the backup file holds exactly the wanted bytes.
+expect_backup()
+{
+    local wanted=$1 tries
+    printf '%s' "$wanted" >"$scratch/wanted"
+    for ((tries = 0; tries < step_seconds * 10; ++tries)); do
+        expect_running
+        cmp -s "$scratch/wanted" "$backup" && return 0
+        sleep 0.1
+    done
+    echo "expected: $wanted" >&2
+    if [ -e "$backup" ]; then
+        echo "found:    $(cat -v "$backup")" >&2
+    fi
+    fail "the backup file does not hold the expected line"
+}
+
+expect_backup_now()
+{
+    printf '%s' "$1" >"$scratch/wanted"
+    cmp "$scratch/wanted" "$backup" >&2 || fail "the backup file changed"
+}
+
+expect_empty_work_dir()
+{
+    local content
+    content=$(ls -A "$work")
+    [ -z "$content" ] || fail "the working directory is not empty: $content"
+}
+
+# The line a save writes, given area, calcium and crop escape; the rest stays at the defaults.
+backup_line()
+{
+    local area=$1 calcium=$2 crop=$3 year
+    year=$(date +%Y)
+    printf '{"\\u9762\\u79ef": "%s", "\\u6709\\u6548\\u6c2e": "93", "\\u6709\\u6548\\u78f7": "23", ' "$area"
+    printf '"\\u6709\\u6548\\u94be": "132", "\\u4ea4\\u6362\\u6027\\u9499": "%s", ' "$calcium"
+    printf '"\\u6709\\u673a\\u8d28": "30.42", "pH": "6.0", "\\u64ad\\u79cd\\u65e5\\u671f": "%s-03-01", ' "$year"
+    printf '"\\u82b1\\u751f\\u54c1\\u79cd": "Dunmar 12", "\\u8f6e\\u4f5c\\u4f5c\\u7269": "%s", ' "$crop"
+    printf '"\\u8f6e\\u4f5c\\u54c1\\u79cd": "Selvane"}'
+}
+
+readonly rice='\\u6c34\\u7a3b'
+readonly sugarcane='\\u7518\\u8517'
+
+# ---------------------------------------------------------------- the tests
+
+first_start()
+{
+    step=start
+    start_program
+    snapshot start
+    locate_targets "$last_picture"
+    expect_empty_work_dir # reading a missing file creates none
+}
+
+test_close()
+{
+    first_start
+    step=close-control
+    "$wmdelete" "$window" || fail "the close message could not be sent"
+    expect_exit_status 0
+    expect_empty_work_dir # nothing is written at exit
+}
+
+test_session()
+{
+    first_start
+
+    # The focus starts in the growth days; backwards lie the drop-down, the variety, the sowing
+    # date, pH, organic matter, then calcium; every check passed on the way passes.
+    step=edit-calcium-and-area
+    keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+    type_text 3.5
+    keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+    type_text abc
+    snapshot edited
+    expect_running
+
+    # A click on a button leaves the focus in the area, so abc is saved unchecked.
+    step=fertiliser-button
+    local before
+    before=$(result_digest)
+    click_button 7
+    expect_backup "$(backup_line abc 3.5 "$rice")"
+    wait_result_change "$before"
+    snapshot fertiliser-saved
+
+    # Leaving the area runs its check, which empties it and takes the focus back.
+    step=leave-area
+    keys Tab
+    snapshot area-left
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line "" 3.5 "$rice")"
+    wait_result_change "$before"
+    snapshot variety-saved
+    local saved
+    saved=$(backup_line "" 3.5 "$rice")
+
+    step=close-control
+    "$wmdelete" "$window" || fail "the close message could not be sent"
+    expect_exit_status 0
+    expect_backup_now "$saved"
+
+    # The restore reads the file at start; a save afterwards writes back what stands in the
+    # entries. The file is set aside first, so that only that save can bring it back.
+    step=restart
+    start_program
+    snapshot restarted
+    locate_targets "$last_picture"
+    mv "$backup" "$scratch/saved-before"
+    before=$(result_digest)
+    click_button 7
+    expect_backup "$saved"
+    wait_result_change "$before"
+    snapshot restored-saved
+
+    # Down five times from 水稻 reaches the sixth crop; each pick shows the notice, none saves.
+    step=pick-sugarcane
+    before=$(result_digest)
+    keys shift+Tab Down Down Down Down Down
+    wait_result_change "$before"
+    snapshot sugarcane-picked
+    expect_backup_now "$saved"
+
+    # A save now proves that the pick reached the crop.
+    step=sugarcane-saved
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line "" 3.5 "$sugarcane")"
+    wait_result_change "$before"
+    snapshot sugarcane-saved
+
+    step=quit-menu
+    click_box "$quit_box"
+    expect_exit_status 0
+    expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
+}
+
+check_tools
+mkdir -p "$shot_dir"
+rm -f "$shot_dir/$test_name"-*.png
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch/runtime
+unset WAYLAND_DISPLAY
+start_display
+case $test_name in
+close) test_close ;;
+session) test_session ;;
+*) fail "unknown test $test_name" ;;
+esac
+echo "PASS [$test_name]; screenshots: $shot_dir/$test_name-*.png"

@@ -1,0 +1,250 @@
+// The window as it opens: panels and defaults, fonts, Tab order, the focus kept on clicks, the
+// drop-down and the display step.
+#include "windowfixture.h"
+
+#include "advice/identity.h"
+#include "app/fonts.h"
+#include "params/cropbox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextCursor>
+
+using namespace ostrevan;
+
+namespace {
+
+const QStringList buttonCaptions{
+    QStringLiteral("选地整地"), QStringLiteral("品种选择"), QStringLiteral("轮作模式"),
+    QStringLiteral("种植规格"), QStringLiteral("种子用量"), QStringLiteral("种子处理"),
+    QStringLiteral("播种技术"), QStringLiteral("施肥技术"), QStringLiteral("除草技术"),
+    QStringLiteral("生长调控"), QStringLiteral("水分管理"), QStringLiteral("病虫防治"),
+    QStringLiteral("及时收获"), QStringLiteral("茎叶利用")};
+
+QPushButton* button(const WindowFixture& f, const QString& caption)
+{
+    return f.window->findChild<QPushButton*>(caption);
+}
+
+QAction* menuEntry(const WindowFixture& f, const QString& caption)
+{
+    for (QAction* action : f.ui->mainmenubar->actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+QTextCharFormat formatAt(const WindowFixture& f, int position)
+{
+    QTextCursor cursor(f.ui->textResult->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titleSizeAndWelcome();
+    void defaults_data();
+    void defaults();
+    void menuBarHasFivePlainEntries();
+    void fontsResolveToChineseFaces_data();
+    void fontsResolveToChineseFaces();
+    void tabOrder();
+    void clickOnButtonOrMenuKeepsFocus();
+    void pickingCropSetsCaptionNotVariety();
+    void pickingSameCropCountsAsSelection();
+    void displayStepReplacesEverything();
+    void quitClosesWindow();
+};
+
+void TestWindow::titleSizeAndWelcome()
+{
+    WindowFixture f;
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Ostrevan"));
+    QCOMPARE(f.window->size(), QSize(1200, 600));
+    QCOMPARE(f.result(),
+             QStringLiteral("    你好，欢迎使用《Ostrevan》！单击“帮助”按钮查看详细使用说明。"));
+    const QFont welcome = formatAt(f, 0).font();
+    QCOMPARE(welcome.pointSize(), 36);
+    QVERIFY(welcome.bold());
+    QTRY_VERIFY(f.ui->生育天数->hasFocus());
+    QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
+}
+
+void TestWindow::defaults_data()
+{
+    QTest::addColumn<QString>("captionName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("inputName");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* name, const char* captionName, const char* caption,
+                  const char* inputName, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(captionName) << QString::fromUtf8(caption)
+                            << QString::fromUtf8(inputName) << QString::fromUtf8(text);
+    };
+    row("area", "field_area_label", "耕地面积(亩)", "field_area", "50");
+    row("nitrogen", "labelN", "速效氮N(㎎/㎏)", "N", "93");
+    row("phosphorus", "labelP", "速效磷P(㎎/㎏)", "P", "23");
+    row("potassium", "labelK", "速效钾K(㎎/㎏)", "K", "132");
+    row("calcium keeps its zero", "LabelCa", "交换性钙(cmol/㎏)", "Ca", "2.0");
+    row("organic matter, doubled parentheses", "labelOM", "有机质((g/㎏))", "OM", "30.42");
+    row("pH", "labelpH", "pH", "pH", "6.0");
+    row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期", "2026-03-01");
+    row("peanut variety", "label花生品种", "花生品种", "花生品种", "Dunmar 12");
+    row("growth days from 1 March to 20 May", "label生育天数", "花生生育天数", "生育天数", "80");
+    row("rotation crop", "label轮作作物", "轮作作物", "轮作作物", "水稻");
+    row("rotation variety under its caption entry", "label轮作品种", "水稻品种", "轮作品种", "Selvane");
+}
+
+void TestWindow::defaults()
+{
+    QFETCH(QString, captionName);
+    QFETCH(QString, caption);
+    QFETCH(QString, inputName);
+    QFETCH(QString, text);
+    WindowFixture f;
+    QWidget* label = f.window->findChild<QWidget*>(captionName);
+    QWidget* input = f.window->findChild<QWidget*>(inputName);
+    QVERIFY(label && input);
+    const QString captionShown = qobject_cast<QLabel*>(label)
+                                     ? qobject_cast<QLabel*>(label)->text()
+                                     : qobject_cast<QLineEdit*>(label)->text();
+    const QString textShown = qobject_cast<QComboBox*>(input)
+                                  ? qobject_cast<QComboBox*>(input)->currentText()
+                                  : qobject_cast<QLineEdit*>(input)->text();
+    QCOMPARE(captionShown, caption);
+    QCOMPARE(textShown, text);
+}
+
+void TestWindow::menuBarHasFivePlainEntries()
+{
+    WindowFixture f;
+    QStringList captions;
+    for (QAction* action : f.ui->mainmenubar->actions()) {
+        captions << action->text();
+        QVERIFY(!action->menu());
+    }
+    QCOMPARE(captions, QStringList({QStringLiteral("生长发育时期"), QStringLiteral("营养特点"),
+                                    QStringLiteral("帮助"), QStringLiteral("关于"),
+                                    QStringLiteral("退出")}));
+    QCOMPARE(f.window->menuBar(), f.ui->mainmenubar);
+}
+
+void TestWindow::fontsResolveToChineseFaces_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("chineseFamilies");
+    const QString serif = QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
+    const QString sans = QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
+    QTest::newRow("宋体 18") << songti(18) << serif;
+    QTest::newRow("宋体 36 bold") << songti(36, true) << serif;
+    QTest::newRow("黑体 12 bold") << heiti(12, true) << sans;
+}
+
+void TestWindow::fontsResolveToChineseFaces()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, chineseFamilies);
+    const QFontInfo info(font);
+    QVERIFY2(chineseFamilies.split(u'|').contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.bold(), font.bold());
+    QVERIFY(QFontMetrics(font).inFontUcs4(U'宋'));
+}
+
+void TestWindow::tabOrder()
+{
+    WindowFixture f;
+    auto* ui = f.ui;
+    const QList<QWidget*> entries{ui->field_area, ui->N,       ui->P,       ui->K,
+                                  ui->Ca,         ui->OM,      ui->pH,      ui->播种日期,
+                                  ui->花生品种,   ui->轮作作物, ui->生育天数, ui->label轮作品种,
+                                  ui->轮作品种};
+    QList<QWidget*> expected = entries;
+    for (const QString& caption : buttonCaptions)
+        expected << button(f, caption);
+
+    ui->field_area->setFocus();
+    QTRY_VERIFY(ui->field_area->hasFocus());
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused == expected[i] || focused->focusProxy() == expected[i] ||
+                     focused->parentWidget() == expected[i],
+                 qPrintable(QStringLiteral("step %1").arg(i)));
+    }
+}
+
+void TestWindow::clickOnButtonOrMenuKeepsFocus()
+{
+    WindowFixture f;
+    WindowFixture::clickInto(f.ui->N);
+    QTRY_VERIFY(f.ui->N->hasFocus());
+    QTest::keyClick(f.ui->N, Qt::Key_End);
+    QTest::keyClicks(f.ui->N, QStringLiteral("abc"));
+    QTest::mouseClick(button(f, QStringLiteral("选地整地")), Qt::LeftButton);
+    QVERIFY(f.ui->N->hasFocus());
+    QCOMPARE(f.ui->N->text(), QStringLiteral("93abc"));
+    QTest::mouseClick(f.ui->mainmenubar, Qt::LeftButton, {},
+                      f.ui->mainmenubar->actionGeometry(menuEntry(f, QStringLiteral("帮助"))).center());
+    QVERIFY(f.ui->N->hasFocus());
+    QVERIFY(f.result().contains(QStringLiteral("使用说明")));
+}
+
+void TestWindow::pickingCropSetsCaptionNotVariety()
+{
+    WindowFixture f;
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
+    f.ui->轮作品种->setText(QStringLiteral("桂糖42"));
+    f.ui->轮作作物->setCurrentIndex(3);
+    Q_EMIT f.ui->轮作作物->activated(3);
+    QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
+    QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("桂糖42"));
+    QVERIFY(f.result().contains(QStringLiteral("花生与大豆轮作")));
+    QVERIFY(!f.hasSavedFile());
+}
+
+void TestWindow::pickingSameCropCountsAsSelection()
+{
+    WindowFixture f;
+    f.ui->label轮作品种->setText(QStringLiteral("edited"));
+    f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
+    Q_EMIT f.ui->轮作作物->activated(0);
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
+    QVERIFY(f.result().startsWith(QStringLiteral("花生与水稻轮作")));
+    QCOMPARE(formatAt(f, 0).font().pointSize(), 36);
+}
+
+void TestWindow::displayStepReplacesEverything()
+{
+    WindowFixture f;
+    f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
+    QPushButton* varieties = button(f, QStringLiteral("品种选择"));
+    QTest::mouseClick(varieties, Qt::LeftButton);
+    const QString once = f.result();
+    QVERIFY(!once.contains(QStringLiteral("typed")));
+    QTest::mouseClick(varieties, Qt::LeftButton);
+    QCOMPARE(f.result(), once);
+    QCOMPARE(formatAt(f, 1).font().pointSize(), 18);
+    QVERIFY(formatAt(f, 1).font().bold());
+}
+
+void TestWindow::quitClosesWindow()
+{
+    WindowFixture f;
+    menuEntry(f, QStringLiteral("退出"))->trigger();
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(!f.hasSavedFile());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

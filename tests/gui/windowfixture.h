@@ -1,0 +1,58 @@
+#pragma once
+
+// A main window started in a scratch working directory on a chosen day, shown and active, as a
+// user meets it.
+#include "app/mainwindow.h"
+#include "params/backupfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <memory>
+
+struct WindowFixture {
+    QTemporaryDir dir;
+    QString previousDir = QDir::currentPath();
+    std::unique_ptr<QMainWindow> window;
+    ostrevan::主界面* ui = nullptr;
+
+    // backup: the content of the backup file to start with; a null array means no file.
+    explicit WindowFixture(const QByteArray& backup = {}, QDate today = QDate(2026, 5, 20))
+    {
+        QDir::setCurrent(dir.path());
+        if (!backup.isNull()) {
+            QFile file(ostrevan::backupFileName());
+            if (file.open(QIODevice::WriteOnly))
+                file.write(backup);
+        }
+        window = std::make_unique<QMainWindow>();
+        ui = ostrevan::setUpMainWindow(*window, today);
+        window->show();
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window.get());
+    }
+    ~WindowFixture()
+    {
+        window.reset();
+        QDir::setCurrent(previousDir);
+    }
+
+    QString result() const { return ui->textResult->toPlainText(); }
+
+    QByteArray savedFile() const
+    {
+        QFile file(dir.filePath(ostrevan::backupFileName()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool hasSavedFile() const { return QFile::exists(dir.filePath(ostrevan::backupFileName())); }
+
+    // Moves the focus into a widget with a mouse click, as a user does.
+    static void clickInto(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    }
+};
