@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QMap>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -24,6 +26,30 @@ void reportMemory()
             std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(), parts.at(1).constData());
         }
     }
+}
+
+// The resident pages of the process by what they map (a file, the heap, anonymous memory), the
+// largest first, to see where the memory goes.
+void reportMemoryMap()
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QMap<QByteArray, qint64> residentKiB;
+    QByteArray mapping;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 5 && parts.at(0).contains('-') && !parts.at(0).endsWith(':'))
+            mapping = parts.size() >= 6 ? parts.at(5) : QByteArray("[anonymous]");
+        else if (parts.at(0) == "Rss:")
+            residentKiB[mapping] += parts.value(1).toLongLong();
+    }
+    QList<std::pair<qint64, QByteArray>> sorted;
+    for (auto it = residentKiB.cbegin(); it != residentKiB.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    for (const auto& [kib, name] : sorted)
+        std::printf("map %lld %s\n", static_cast<long long>(kib), name.constData());
 }
 
 void reportCensus(const QWidget* window)
@@ -51,7 +77,8 @@ void mark(const char* name)
 }
 
 FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
-    : QApplication(argc, argv), census_(argc > 1 && qstrcmp(argv[1], "--census") == 0)
+    : QApplication(argc, argv), census_(argc > 1 && qstrcmp(argv[1], "--census") == 0),
+      memoryMap_(argc > 1 && qstrcmp(argv[1], "--memory-map") == 0)
 {
 }
 
@@ -63,8 +90,10 @@ void FirstPaintApplication::watch(QWidget* window) { window_ = window; }
 // window's first paint event returns.
 bool FirstPaintApplication::notify(QObject* receiver, QEvent* event)
 {
-    if (receiver == window_ && event->type() == QEvent::Paint)
-        painted_ = true;
+    if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
+        painted_ = painted_ || receiver == window_;
+        widgetsPainted_ += painted_ ? 1 : 0;
+    }
     ++depth_;
     const bool handled = QApplication::notify(receiver, event);
     --depth_;
@@ -77,8 +106,12 @@ void FirstPaintApplication::finish()
 {
     mark("painted");
     reportMemory();
-    if (census_)
+    if (census_) {
+        std::printf("census painted-widgets %d\n", widgetsPainted_);
         reportCensus(window_);
+    }
+    if (memoryMap_)
+        reportMemoryMap();
     std::fflush(stdout);
     _exit(0); // the measurement is taken; tearing down the window would only add noise
 }

@@ -17,8 +17,9 @@ class FirstPaintApplication : public QApplication {
 public:
     FirstPaintApplication(int& argc, char** argv);
 
-    // The window whose first frame ends the run. With census on, the widgets of the window are
-    // counted by kind and reported before the exit, so the variants can be compared.
+    // The window whose first frame ends the run. Given --census, the widgets of the window are
+    // counted by kind and reported before the exit, so that the variants can be compared; given
+    // --memory-map, the resident memory is reported by mapping.
     void watch(QWidget* window);
 
     bool notify(QObject* receiver, QEvent* event) override;
@@ -29,7 +30,9 @@ private:
     QWidget* window_ = nullptr;
     int depth_ = 0;
     bool painted_ = false;
+    int widgetsPainted_ = 0; // paint events of the first frame, the window's own included
     bool census_ = false;
+    bool memoryMap_ = false; // report the resident memory by mapping
 };
 
 } // namespace ostrevan::bench

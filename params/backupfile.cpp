@@ -47,7 +47,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!write(file, bytes)) {
+    // QSaveFile::commit() still reports success after a failed flush (a full disk, the file-size
+    // limit), renaming a cut-off file over the old one; so the flush is checked here first.
+    if (!write(file, bytes) || !file.flush()) {
         file.cancelWriting(); // the old file stays as it was
         return false;
     }
@@ -74,7 +76,7 @@ bool keepUnreadableBackup(const QDir& dir) {
     QSaveFile copy(path + QStringLiteral(".unreadable"));
     if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
         return false;
-    if (!copyContent(source, copy)) {
+    if (!copyContent(source, copy) || !copy.flush()) {
         copy.cancelWriting(); // an older copy is better than half of this one
         return false;
     }

@@ -1,8 +1,15 @@
 #include "params/textvalue.h"
 
 #include <QLineEdit>
+#include <limits>
 
 namespace ostrevan {
+
+void TextValue::bind(QLineEdit* widget)
+{
+    widget_ = widget;
+    widget_->setMaxLength(std::numeric_limits<int>::max());
+}
 
 QString TextValue::get() const { return widget_->text(); }
 

@@ -12,9 +12,10 @@ namespace ostrevan {
 // only through their text value, so that a change to a different text can run the entry's check.
 class TextValue {
 public:
-    explicit TextValue(QLineEdit* widget = nullptr) : widget_(widget) {}
+    TextValue() = default;
 
-    void bind(QLineEdit* widget) { widget_ = widget; }
+    // A text value holds any text: the entry's default limit of 32767 characters is lifted.
+    void bind(QLineEdit* widget);
     QString get() const;
 
     // Shows the text; when it differs from what was shown, runs the change hook afterwards.
@@ -25,7 +26,7 @@ public:
     void onProgramChange(std::function<void()> hook) { hook_ = std::move(hook); }
 
 private:
-    QLineEdit* widget_;
+    QLineEdit* widget_ = nullptr;
     std::function<void()> hook_;
 };
 

@@ -3,7 +3,8 @@
 // would send it.
 //
 // Usage: wmdelete WINDOW-ID (decimal or 0x hexadecimal). Exits 0 once the message is sent, 1 when
-// the window does not take part in the WM_DELETE_WINDOW protocol, 2 on a usage or display error.
+// the window does not take part in the WM_DELETE_WINDOW protocol or the message is refused, 2 on a
+// usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,8 +15,15 @@
 
 namespace {
 
-bool parseWindow(const char* text, Window& window)
-{
+bool xError = false;
+
+// A window id that names no window would otherwise end the program inside Xlib.
+int noteError(Display*, XErrorEvent*) {
+    xError = true;
+    return 0;
+}
+
+bool parseWindow(const char* text, Window& window) {
     char* end = nullptr;
     errno = 0;
     const unsigned long value = std::strtoul(text, &end, 0);
@@ -27,11 +35,12 @@ bool parseWindow(const char* text, Window& window)
 
 // A window manager sends the message only to a window that lists it in WM_PROTOCOLS; a program
 // that does not would simply be killed, which is not the close under test.
-bool takesDeleteMessage(Display* display, Window window, Atom deleteWindow)
-{
+bool takesDeleteMessage(Display* display, Window window, Atom deleteWindow) {
     Atom* protocols = nullptr;
     int count = 0;
-    if (XGetWMProtocols(display, window, &protocols, &count) == 0)
+    const Status status = XGetWMProtocols(display, window, &protocols, &count);
+    XSync(display, False);
+    if (status == 0 || xError)
         return false;
     bool found = false;
     for (int i = 0; i < count; ++i)
@@ -40,8 +49,7 @@ bool takesDeleteMessage(Display* display, Window window, Atom deleteWindow)
     return found;
 }
 
-void sendDeleteMessage(Display* display, Window window, Atom protocols, Atom deleteWindow)
-{
+bool sendDeleteMessage(Display* display, Window window, Atom protocols, Atom deleteWindow) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -51,12 +59,12 @@ void sendDeleteMessage(Display* display, Window window, Atom protocols, Atom del
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+    return !xError;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Window window = 0;
     if (argc != 2 || !parseWindow(argv[1], window)) {
         std::fprintf(stderr, "usage: %s WINDOW-ID\n", argc > 0 ? argv[0] : "wmdelete");
@@ -67,13 +75,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wmdelete: cannot open the display\n");
         return 2;
     }
+    XSetErrorHandler(noteError);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     int status = 0;
-    if (takesDeleteMessage(display, window, deleteWindow)) {
-        sendDeleteMessage(display, window, protocols, deleteWindow);
-    } else {
+    if (!takesDeleteMessage(display, window, deleteWindow)) {
         std::fprintf(stderr, "wmdelete: window 0x%lx does not take WM_DELETE_WINDOW\n", window);
+        status = 1;
+    } else if (!sendDeleteMessage(display, window, protocols, deleteWindow)) {
+        std::fprintf(stderr, "wmdelete: the message to window 0x%lx was refused\n", window);
         status = 1;
     }
     XCloseDisplay(display);

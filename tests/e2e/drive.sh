@@ -4,24 +4,30 @@
 # byte for byte, whether the process lives, its exit status. Every step leaves a picture of the
 # window in the screenshot folder, named by test and step.
 #
-# Usage: session.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
+# Usage: drive.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
 #   session  edit, save, close, restart, restore, pick a crop and quit from the menu
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "FAIL [$test_name/${step:-setup}]: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 test_name=${1:?test name}
-program=${2:?program}
+program=$(realpath -m "${2:?program}")
 wmdelete=${3:-}
 shot_dir=${4:?screenshot folder}
 
 readonly backup_name=Ostrevanbackdata.txt
 readonly start_seconds=20 # a cold start on a busy machine builds the font cache
 readonly step_seconds=8
+readonly exit_seconds=5
 
 fail()
 {
     echo "FAIL [$test_name/${step:-setup}]: $*" >&2
+    if [ -s "${scratch:-}/program.log" ]; then
+        echo "program output:" >&2
+        tail -n 20 "$scratch/program.log" >&2
+    fi
     exit 1
 }
 
@@ -34,7 +40,7 @@ skip()
 check_tools()
 {
     local missing=() tool
-    for tool in Xvfb xdotool import convert cmp md5sum; do
+    for tool in Xvfb xdotool import convert identify cmp md5sum; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     [ ${#missing[@]} -eq 0 ] || skip "missing ${missing[*]} (scripts/setup.sh installs them)"
@@ -55,9 +61,14 @@ window=""
 
 cleanup()
 {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
+    trap - ERR
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+    fi
+    wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -123,11 +134,11 @@ start_program()
 expect_exit_status()
 {
     local wanted=$1 tries status=0
-    for ((tries = 0; tries < step_seconds * 10; ++tries)); do
+    for ((tries = 0; tries < exit_seconds * 10; ++tries)); do
         is_running "$app" || break
         sleep 0.1
     done
-    is_running "$app" && fail "the program still runs $step_seconds s after being closed"
+    is_running "$app" && fail "the program still runs $exit_seconds s after being closed"
     wait "$app" || status=$?
     app=""
     [ "$status" -eq "$wanted" ] || fail "exit status $status, expected $wanted"
@@ -147,6 +158,7 @@ digest() { convert "$1" "${@:2}" rgb:- | md5sum; }
 snapshot()
 {
     local name=$1 previous="" current tries
+    expect_running
     for ((tries = 0; tries < 20; ++tries)); do
         capture "$scratch/capture.png"
         current=$(digest "$scratch/capture.png")
@@ -185,16 +197,18 @@ wait_result_change()
 
 # ---------------------------------------------------------------- finding the targets
 
-# Bounding boxes "width height x y" of the connected blobs of white in a black-and-white picture,
-# after widening every blob so that the characters of one caption join. Sorted top to bottom,
-# then left to right, by rows of blobs whose centres lie within 10 pixels.
+# The connected blobs of white in a black-and-white picture, after widening every blob so that
+# the characters of one caption join: lines "row width height x y", rows counted from 0 at the
+# top (blobs whose centres lie within 10 pixels of the one above share a row), left to right.
 blobs()
 {
     convert "$1" -morphology Dilate Rectangle:11x5 \
         -define connected-components:verbose=true -define connected-components:area-threshold=30 \
         -connected-components 8 null: |
-        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print b[1], b[2], b[3], b[4] }' |
-        awk '{ print int(($4 + $2 / 2) / 10), $0 }' | sort -n -k1,1 -k4,4 | cut -d' ' -f2-
+        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print b[4] + b[2] / 2, b[1], b[2], b[3], b[4] }' |
+        sort -g -k1,1 |
+        awk 'NR > 1 && $1 - previous > 10 { ++row } { previous = $1; print row + 0, $2, $3, $4, $5 }' |
+        sort -n -k1,1 -k4,4
 }
 
 # Locates the targets on the first picture of a run. The layout follows the fonts; reading it
@@ -204,33 +218,28 @@ locate_targets()
 {
     local picture=$1
     convert "$picture" -fuzz 12% -fill white +opaque '#006400' -fill black -opaque '#006400' \
-        -negate -negate "$scratch/buttons.png"
-    convert "$picture" -fuzz 12% -fill black -opaque '#006400' -fill white +opaque '#006400' \
-        "$scratch/buttons.png"
+        -negate "$scratch/buttons.png"
     mapfile -t button_boxes < <(blobs "$scratch/buttons.png")
     [ ${#button_boxes[@]} -eq 14 ] ||
         fail "found ${#button_boxes[@]} button captions instead of 14 (see $picture)"
 
     convert "$picture" -channel RGB -threshold 35% -separate +channel -evaluate-sequence max \
         -negate "$scratch/dark.png"
-    local boxes top
-    mapfile -t boxes < <(blobs "$scratch/dark.png")
-    top=$(awk '{ print int(($4 + $2 / 2) / 10) }' <<<"${boxes[0]}")
-    quit_box=$(printf '%s\n' "${boxes[@]}" | awk -v top="$top" 'int(($4 + $2 / 2) / 10) == top' |
-        sort -n -k3,3 | tail -n 1)
+    quit_box=$(blobs "$scratch/dark.png" | awk '$1 == 0' | tail -n 1)
+    [ -n "$quit_box" ] || fail "found no menu entries (see $picture)"
 
     local bottom width height
-    bottom=$(printf '%s\n' "${button_boxes[@]}" | awk '{ b = $4 + $2; if (b > m) m = b } END { print m }')
-    read -r width height < <(identify -format '%w %h' "$picture")
+    bottom=$(printf '%s\n' "${button_boxes[@]}" | awk '{ b = $5 + $3; if (b > m) m = b } END { print m }')
+    read -r width height <<<"$(identify -format '%w %h' "$picture")"
     result_region="$((width - 40))x$((height - bottom - 30))+10+$((bottom + 20))"
 }
 
-centre_of() { awk '{ print int($3 + $1 / 2), int($4 + $2 / 2) }' <<<"$1"; }
+centre_of() { awk '{ print int($4 + $2 / 2), int($5 + $3 / 2) }' <<<"$1"; }
 
 click_box()
 {
     local x y
-    read -r x y < <(centre_of "$1")
+    read -r x y <<<"$(centre_of "$1")"
     timeout "$step_seconds" xdotool mousemove --window "$window" --sync "$x" "$y" click 1 ||
         fail "cannot click at $x,$y"
 }
@@ -288,8 +297,8 @@ backup_line()
     printf '"\\u8f6e\\u4f5c\\u54c1\\u79cd": "Selvane"}'
 }
 
-readonly rice='\\u6c34\\u7a3b'
-readonly sugarcane='\\u7518\\u8517'
+readonly rice='\u6c34\u7a3b'
+readonly sugarcane='\u7518\u8517'
 
 # ---------------------------------------------------------------- the tests
 
@@ -323,7 +332,6 @@ test_session()
     keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
     type_text abc
     snapshot edited
-    expect_running
 
     # A click on a button leaves the focus in the area, so abc is saved unchecked.
     step=fertiliser-button

@@ -1,0 +1,340 @@
+// Times what a user triggers in the running window, from the input event to the answer laid out
+// and painted (and, for the topics that save, the backup file replaced), and the save and restore
+// of the backup file on their own. Runs in a scratch working directory.
+//
+//   bench_operations [--reps N]
+//   bench_operations --write-backup DIR   (writes a backup file of a worked-with window to DIR)
+//
+// Output, one record a line, fields separated by tabs:
+//   operation NAME MEDIAN_MS WORST_MS HANDLER_MEDIAN_MS REPS
+// where HANDLER is the part until the event returns, before the window is painted.
+#include "stats.h"
+
+#include "app/mainwindow.h"
+#include "params/backupfile.h"
+#include "params/cropbox.h"
+#include "params/restore.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <array>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+
+using namespace ostrevan;
+using ostrevan::bench::summarise;
+
+namespace {
+
+constexpr int warmupReps = 5;
+
+struct Timing {
+    std::vector<double> totalMs;
+    std::vector<double> handlerMs;
+};
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "bench_operations: %s\n", qPrintable(message));
+    std::exit(2);
+}
+
+void report(const QString& name, const Timing& timing)
+{
+    const auto total = summarise(timing.totalMs);
+    std::printf("operation\t%s\t%.3f\t%.3f\t%.3f\t%zu\n", qPrintable(name), total.median,
+                total.worst, summarise(timing.handlerMs).median, timing.totalMs.size());
+    std::fflush(stdout);
+}
+
+double millisecondsOf(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// The file is replaced by a rename, so a save shows as a new inode under the name.
+ino_t backupInode()
+{
+    struct stat status{};
+    return stat(qPrintable(backupFileName()), &status) == 0 ? status.st_ino : 0;
+}
+
+// A shown, active main window, as the user meets it.
+struct Window {
+    std::unique_ptr<QMainWindow> frame = std::make_unique<QMainWindow>();
+    主界面* ui = ostrevan::setUpMainWindow(*frame);
+
+    Window()
+    {
+        frame->show();
+        frame->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame.get()))
+            fail(QStringLiteral("the window did not become active"));
+    }
+};
+
+// The pending work an event leaves behind (queued focus moves, update requests) is done and the
+// result area's layout is brought up to date, so the answer is on screen when this returns.
+void settle(主界面* ui)
+{
+    QCoreApplication::processEvents();
+    ui->textResult->document()->documentLayout()->documentSize();
+}
+
+struct Operation {
+    QString name;
+    std::function<void()> trigger;
+    bool saves;
+};
+
+// Each round triggers every operation once, so that caches warm and cool for all alike.
+void timeOperations(主界面* ui, const std::vector<Operation>& operations, int reps)
+{
+    std::vector<Timing> timings(operations.size());
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            const Operation& operation = operations[i];
+            const int revision = ui->textResult->document()->revision();
+            const ino_t before = backupInode();
+            QElapsedTimer timer;
+            timer.start();
+            operation.trigger();
+            const double handler = millisecondsOf(timer);
+            settle(ui);
+            const double total = millisecondsOf(timer);
+            if (ui->textResult->document()->revision() == revision)
+                fail(operation.name + QStringLiteral(" did not change the result area"));
+            if ((backupInode() != before) != operation.saves)
+                fail(operation.name + QStringLiteral(" saved other than expected"));
+            if (round >= warmupReps) {
+                timings[i].totalMs.push_back(total);
+                timings[i].handlerMs.push_back(handler);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < operations.size(); ++i)
+        report(operations[i].name, timings[i]);
+}
+
+std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui)
+{
+    std::vector<Operation> operations;
+    const char* buttons[] = {"选地整地", "品种选择", "轮作模式", "种植规格", "种子用量",
+                             "种子处理", "播种技术", "施肥技术", "除草技术", "生长调控",
+                             "水分管理", "病虫防治", "及时收获", "茎叶利用"};
+    for (const char* caption : buttons) {
+        auto* button = frame.findChild<QPushButton*>(QString::fromUtf8(caption));
+        if (!button)
+            fail(QStringLiteral("no button ") + QString::fromUtf8(caption));
+        operations.push_back({QString::fromUtf8(caption),
+                              [button] { QTest::mouseClick(button, Qt::LeftButton); }, true});
+    }
+    for (QAction* action : ui->mainmenubar->actions()) {
+        const QString caption = action->text();
+        if (caption == QStringLiteral("退出"))
+            continue;
+        const bool saves = caption == QStringLiteral("生长发育时期") ||
+                           caption == QStringLiteral("营养特点");
+        QMenuBar* bar = ui->mainmenubar;
+        operations.push_back({QStringLiteral("menu ") + caption,
+                              [bar, action] {
+                                  QTest::mouseClick(bar, Qt::LeftButton, {},
+                                                    bar->actionGeometry(action).center());
+                              },
+                              saves});
+    }
+    // A pick in the drop-down: the arrow keys pick the next and the previous crop.
+    CropBox* crops = ui->轮作作物;
+    operations.push_back({QStringLiteral("rotatingcrop 水稻→玉米"),
+                          [crops] { QTest::keyClick(crops, Qt::Key_Down); }, false});
+    operations.push_back({QStringLiteral("rotatingcrop 玉米→水稻"),
+                          [crops] { QTest::keyClick(crops, Qt::Key_Up); }, false});
+    return operations;
+}
+
+void clickInto(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+}
+
+// A failed check switches its entry off for the rest of the run, so every repetition needs a
+// window of its own: type abc into the area, then click into the next entry. The check empties
+// the area and takes the focus back.
+void timeFailedCheck(int reps)
+{
+    Timing timing;
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        Window window;
+        主界面* ui = window.ui;
+        clickInto(ui->field_area);
+        ui->field_area->selectAll();
+        QTest::keyClicks(ui->field_area, QStringLiteral("abc"));
+        settle(ui);
+        QElapsedTimer timer;
+        timer.start();
+        clickInto(ui->N);
+        const double handler = millisecondsOf(timer);
+        for (int i = 0; i < 100 && QApplication::focusWidget() != ui->field_area; ++i)
+            QCoreApplication::processEvents();
+        settle(ui);
+        const double total = millisecondsOf(timer);
+        if (!ui->field_areaV.get().isEmpty() || QApplication::focusWidget() != ui->field_area)
+            fail(QStringLiteral("the area check did not fail as expected"));
+        if (round >= warmupReps) {
+            timing.totalMs.push_back(total);
+            timing.handlerMs.push_back(handler);
+        }
+    }
+    report(QStringLiteral("failed check (area abc, focus out)"), timing);
+}
+
+// The inputs in the order of the backup file.
+std::array<TextValue*, 11> savedInputs(主界面* ui)
+{
+    return {&ui->field_areaV, &ui->NV,  &ui->PV,        &ui->KV,        &ui->CaV,      &ui->OMV,
+            &ui->pHV,         &ui->播种日期V, &ui->花生品种V, &ui->轮作作物V, &ui->轮作品种V};
+}
+
+const QStringList defaults{QStringLiteral("50"),  QStringLiteral("93"),    QStringLiteral("23"),
+                           QStringLiteral("132"), QStringLiteral("2.0"),   QStringLiteral("30.42"),
+                           QStringLiteral("6.0"), QDate(QDate::currentDate().year(), 3, 1).toString(Qt::ISODate),
+                           QStringLiteral("Dunmar 12"),
+                           QStringLiteral("水稻"), QStringLiteral("Selvane")};
+// What a user who has worked with the program has in the file: every value differs from the
+// defaults, so that restoring it changes every entry and runs its check.
+const QStringList sample{QStringLiteral("80"),  QStringLiteral("105"),  QStringLiteral("31"),
+                         QStringLiteral("118"), QStringLiteral("3.5"),  QStringLiteral("24.8"),
+                         QStringLiteral("5.6"), QStringLiteral("2025-04-12"),
+                         QStringLiteral("Carrow 7"), QStringLiteral("玉米"),
+                         QStringLiteral("Hale 3")};
+
+void setInputs(主界面* ui, const QStringList& values)
+{
+    const std::array<TextValue*, 11> inputs = savedInputs(ui);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        inputs[std::size_t(i)]->set(values[i]);
+}
+
+void timeSave(主界面* ui, int reps)
+{
+    Timing timing;
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        const ino_t before = backupInode();
+        QElapsedTimer timer;
+        timer.start();
+        ui->备份();
+        const double total = millisecondsOf(timer);
+        if (backupInode() == before)
+            fail(QStringLiteral("备份 wrote nothing"));
+        if (round >= warmupReps) {
+            timing.totalMs.push_back(total);
+            timing.handlerMs.push_back(total);
+        }
+    }
+    report(QStringLiteral("备份() (atomic write, commit)"), timing);
+}
+
+// Reading and decoding the file, and that plus putting the values into the entries (each change
+// running its check), as the start-up does.
+void timeRestore(主界面* ui, int reps)
+{
+    setInputs(ui, sample);
+    ui->备份();
+    Timing readOnly, applied;
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        setInputs(ui, defaults);
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<QStringList> values = loadBackup(QDir::current());
+        const double read = millisecondsOf(timer);
+        if (!values || *values != sample)
+            fail(QStringLiteral("the backup file did not read back"));
+        setInputs(ui, *values);
+        const double total = millisecondsOf(timer);
+        if (round >= warmupReps) {
+            readOnly.totalMs.push_back(read);
+            readOnly.handlerMs.push_back(read);
+            applied.totalMs.push_back(total);
+            applied.handlerMs.push_back(read);
+        }
+    }
+    report(QStringLiteral("loadBackup() (read, decode)"), readOnly);
+    report(QStringLiteral("restore (loadBackup + apply values)"), applied);
+}
+
+// The whole build of the main window object, in a directory without and with a backup file:
+// the difference is what the restore costs at start-up.
+void timeConstruction(const QString& withFile, const QString& withoutFile, int reps)
+{
+    Timing timings[2];
+    const QString dirs[2] = {withoutFile, withFile};
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            QDir::setCurrent(dirs[i]);
+            QMainWindow frame;
+            QElapsedTimer timer;
+            timer.start();
+            主界面* ui = ostrevan::setUpMainWindow(frame);
+            const double total = millisecondsOf(timer);
+            if ((ui->CaV.get() == sample[4]) != (i == 1))
+                fail(QStringLiteral("the restore did not run as expected"));
+            if (round >= warmupReps) {
+                timings[i].totalMs.push_back(total);
+                timings[i].handlerMs.push_back(total);
+            }
+        }
+    }
+    report(QStringLiteral("build 主界面, no backup file"), timings[0]);
+    report(QStringLiteral("build 主界面, with backup file"), timings[1]);
+}
+
+} // namespace
+
+// The file a start-up with a backup file reads: saved by the program itself.
+int writeSampleBackup(const QString& dir)
+{
+    QDir::setCurrent(dir);
+    QMainWindow frame;
+    主界面* ui = ostrevan::setUpMainWindow(frame);
+    setInputs(ui, sample);
+    ui->备份();
+    return QFile::exists(backupFileName()) ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    int reps = 200;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--write-backup")); at > 0)
+        return writeSampleBackup(arguments.value(at + 1));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--reps")); at > 0)
+        reps = arguments.value(at + 1).toInt();
+    std::printf("qt\t%s\n", qVersion());
+
+    QTemporaryDir scratch;
+    QTemporaryDir emptyDir;
+    if (!scratch.isValid() || !emptyDir.isValid())
+        fail(QStringLiteral("no scratch directory"));
+    QDir::setCurrent(scratch.path());
+    {
+        Window window;
+        timeOperations(window.ui, userOperations(*window.frame, window.ui), reps);
+    }
+    timeFailedCheck(reps);
+    {
+        Window window;
+        timeSave(window.ui, reps);
+        timeRestore(window.ui, reps);
+    }
+    timeConstruction(scratch.path(), emptyDir.path(), reps / 4);
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+}

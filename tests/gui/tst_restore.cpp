@@ -1,0 +1,266 @@
+// Start-up restore, date steps and saving, with backup files as a user's directory holds them.
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace ostrevan;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// What the inputs show, in the order of the backup file, then the caption and the growth days.
+QStringList shownValues(const WindowFixture& f)
+{
+    const 主界面& ui = *f.ui;
+    return {ui.field_areaV.get(), ui.NV.get(),       ui.PV.get(),         ui.KV.get(),
+            ui.CaV.get(),         ui.OMV.get(),      ui.pHV.get(),        ui.播种日期V.get(),
+            ui.花生品种V.get(),   ui.轮作作物V.get(), ui.轮作品种V.get(), ui.label轮作品种V.get(),
+            ui.生育天数V.get()};
+}
+
+// The checked entries whose check is switched off, by name, sorted.
+QStringList checksOff(const WindowFixture& f)
+{
+    QStringList off;
+    for (const char* name : {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种",
+                             "轮作品种"}) {
+        const QString entryName = QString::fromUtf8(name);
+        if (!f.ui->checks.isOn(f.window->findChild<QLineEdit*>(entryName)))
+            off << entryName;
+    }
+    off.sort();
+    return off;
+}
+
+void press(const WindowFixture& f, const QString& caption)
+{
+    QTest::mouseClick(f.window->findChild<QPushButton*>(caption), Qt::LeftButton);
+}
+
+QStringList values(const char* text) { return QString::fromUtf8(text).split(u'|'); }
+
+const char* const defaults2020 = "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
+
+} // namespace
+
+class TestRestore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restore_data();
+    void restore();
+    void noFileOrWrongLetterCase_data();
+    void noFileOrWrongLetterCase();
+    void unreadableFileIsKeptAside();
+    void growthDays_data();
+    void growthDays();
+    void savesByteExactAndRestoresSame();
+    void savedValuesComeBackUnchanged_data();
+    void savedValuesComeBackUnchanged();
+    void failedSaveKeepsOldFile();
+    void saveIntoVanishedDirectoryIsDropped();
+};
+
+void TestRestore::restore_data()
+{
+    QTest::addColumn<QString>("fixtureName");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("off");
+    auto row = [](const char* name, const char* file, const char* shown, const char* off) {
+        QTest::newRow(name) << QString::fromUtf8(file) << values(shown)
+                            << (*off ? values(off) : QStringList());
+    };
+    row("defaults as saved", "default-2020.txt", defaults2020, "");
+    row("keys ignored, values by position", "restore/other-keys.txt",
+        "12|80|20|150|3.5|25.1|5.5|2026-04-10|Marlow 3|玉米|Kelso 7|玉米品种|40", "");
+    row("members swapped swap the inputs", "restore/swapped.txt",
+        "50|23|93|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271", "");
+    row("duplicate key keeps first place, last value", "restore/duplicate-key.txt",
+        "33|93|23|132|2.5|30.42|6.0|2026-05-01|Marlow 3|大豆|Kelso 7|大豆品种|19", "");
+    row("date 2020-3-1 becomes 1 March, its check off", "restore/date-2020-3-1.txt",
+        "50|93|23|132|2.0|30.42|6.0|2026-03-01|Dunmar 12|水稻|Selvane|水稻品种|80", "播种日期");
+    row("area abc is emptied, its check off", "restore/area-abc.txt",
+        "|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271", "field_area");
+    row("empty variety, other rotation variety: both checks off", "restore/empty-variety.txt",
+        "50|93|23|132|2.0|30.42|6.0|2020-03-01||水稻|Kelso 7|水稻品种|2271", "花生品种|轮作品种");
+    row("empty variety, same rotation variety: one check off",
+        "restore/empty-variety-same-rotation.txt",
+        "50|93|23|132|2.0|30.42|6.0|2020-03-01||水稻|Selvane|水稻品种|2271", "花生品种");
+    row("fewer than eleven values fill what they have", "restore/fewer-values.txt",
+        "12|80|20|132|2.0|30.42|6.0|2026-03-01|Dunmar 12|水稻|Selvane|水稻品种|80", "");
+    row("values after the eleventh ignored", "restore/twelve-values.txt", defaults2020, "");
+    row("pretty-printed file with line breaks around", "restore/pretty-printed.txt",
+        defaults2020, "");
+    row("values that are no strings go through the checks as their JSON text",
+        "restore/non-string-values.txt",
+        "12|2.5|||||6.0|2026-04-10|Dunmar 12|水稻|Selvane|水稻品种|40", "Ca|K|OM|P");
+    row("crop outside the list shown as it stands", "restore/unknown-crop.txt",
+        "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|小麦|Selvane|小麦品种|2271", "");
+    row("ten-character date that is no date is kept, days empty",
+        "restore/date-with-slashes.txt",
+        "50|93|23|132|2.0|30.42|6.0|2020/03/01|Dunmar 12|水稻|Selvane|水稻品种|", "");
+}
+
+void TestRestore::restore()
+{
+    QFETCH(QString, fixtureName);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, off);
+    WindowFixture f(fixture(fixtureName));
+    QCOMPARE(shownValues(f), shown);
+    off.sort();
+    QCOMPARE(checksOff(f), off);
+    QTRY_VERIFY(f.ui->生育天数->hasFocus());
+    QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
+}
+
+void TestRestore::noFileOrWrongLetterCase_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("no file") << QString();
+    QTest::newRow("lower-case name") << QStringLiteral("ostrevanbackdata.txt");
+    QTest::newRow("upper-case name") << QStringLiteral("OSTREVANBACKDATA.TXT");
+}
+
+void TestRestore::noFileOrWrongLetterCase()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    if (!fileName.isEmpty()) {
+        QFile file(dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture(QStringLiteral("restore/other-keys.txt")));
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        QMainWindow window;
+        主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20));
+        QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
+        QCOMPARE(ui->轮作作物V.get(), QStringLiteral("水稻"));
+        QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
+    }
+    QDir::setCurrent(previous);
+}
+
+void TestRestore::unreadableFileIsKeptAside()
+{
+    for (const char* name : {"restore/not-json.txt", "restore/array.txt", "restore/binary.txt",
+                             "restore/empty.txt"}) {
+        QByteArray bytes = fixture(QString::fromUtf8(name));
+        if (bytes.isNull())
+            bytes = QByteArray(""); // an empty file, not no file
+        WindowFixture f(bytes);
+        QCOMPARE(f.ui->field_areaV.get(), QStringLiteral("50"));
+        QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("80"));
+        QFile kept(f.dir.filePath(backupFileName() + QStringLiteral(".unreadable")));
+        QVERIFY2(kept.open(QIODevice::ReadOnly), name);
+        QCOMPARE(kept.readAll(), bytes);
+    }
+}
+
+void TestRestore::growthDays_data()
+{
+    QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("sowingDate");
+    QTest::addColumn<QString>("days");
+    const QByteArray sownOn20May = fixture(QStringLiteral("default-2020.txt"))
+                                       .replace("2020-03-01", "2026-05-20");
+    QTest::newRow("sown today") << sownOn20May << QDate(2026, 5, 20) << "2026-05-20" << "0";
+    QTest::newRow("sown tomorrow") << sownOn20May << QDate(2026, 5, 19) << "2026-05-20" << "-1";
+    QTest::newRow("15 January without a file")
+        << QByteArray() << QDate(2027, 1, 15) << "2027-03-01" << "-45";
+    QTest::newRow("29 February of a leap year without a file")
+        << QByteArray() << QDate(2028, 2, 29) << "2028-03-01" << "-1";
+}
+
+void TestRestore::growthDays()
+{
+    QFETCH(QByteArray, backup);
+    QFETCH(QDate, today);
+    QFETCH(QString, sowingDate);
+    QFETCH(QString, days);
+    WindowFixture f(backup, today);
+    QCOMPARE(f.ui->播种日期V.get(), sowingDate);
+    QCOMPARE(f.ui->生育天数V.get(), days);
+}
+
+void TestRestore::savesByteExactAndRestoresSame()
+{
+    WindowFixture f({}, QDate(2020, 6, 1));
+    QVERIFY(!f.hasSavedFile());
+    press(f, QStringLiteral("品种选择"));
+    QCOMPARE(f.savedFile(), fixture(QStringLiteral("default-2020.txt")));
+
+    // A failed check's empty value is saved as empty.
+    f.ui->NV.set(QStringLiteral("abc"));
+    press(f, QStringLiteral("除草技术"));
+    QVERIFY(f.savedFile().contains(R"("\u6709\u6548\u6c2e": "",)"));
+}
+
+void TestRestore::savedValuesComeBackUnchanged_data()
+{
+    QTest::addColumn<QString>("variety");
+    QTest::newRow("quote, backslash, slash, tab") << QStringLiteral("a\"b\\c/d\te");
+    QTest::newRow("emoji and CJK") << QStringLiteral("花生🥜");
+    QTest::newRow("NUL and DEL") << QString::fromUtf16(u"x\0y\x7f", 4);
+    QTest::newRow("right-to-left mark and combining mark") << QStringLiteral("\u200fe\u0301");
+    QTest::newRow("one megabyte") << QString(1 << 20, u'长');
+}
+
+void TestRestore::savedValuesComeBackUnchanged()
+{
+    QFETCH(QString, variety);
+    QByteArray saved;
+    {
+        WindowFixture f;
+        f.ui->花生品种V.set(variety);
+        press(f, QStringLiteral("播种技术"));
+        saved = f.savedFile();
+    }
+    WindowFixture again(saved);
+    QCOMPARE(again.ui->花生品种V.get(), variety);
+}
+
+// The old file survives a write that fails half-way: the file-size limit makes the write fail
+// for root too, where permissions would not.
+void TestRestore::failedSaveKeepsOldFile()
+{
+    const QByteArray old = fixture(QStringLiteral("default-2020.txt"));
+    WindowFixture f(old);
+    f.ui->花生品种V.set(QString(4096, u'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    press(f, QStringLiteral("及时收获"));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QVERIFY(!f.result().isEmpty());
+    QCOMPARE(f.savedFile(), old);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{backupFileName()});
+}
+
+void TestRestore::saveIntoVanishedDirectoryIsDropped()
+{
+    WindowFixture f;
+    QVERIFY(f.dir.remove());
+    press(f, QStringLiteral("茎叶利用"));
+    QVERIFY(f.result().contains(QStringLiteral("茎叶还田")));
+}
+
+QTEST_MAIN(TestRestore)
+#include "tst_restore.moc"
