@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/translation.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    ostrevan::installQtChinese(application);
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);
     mainWindow.show();

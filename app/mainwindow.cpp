@@ -103,6 +103,8 @@ void 主界面::runDateSteps()
 void 主界面::setRotationCaption()
 {
     label轮作品种V.set(fillTemplate(QStringLiteral("{}品种"), {轮作作物V.get()}));
+    if (轮作品种)
+        轮作品种->setAccessibleName(label轮作品种V.get());
 }
 
 void 主界面::rotatingcrop()

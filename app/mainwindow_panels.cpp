@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <QWidgetItem>
 
 namespace ostrevan {
 
@@ -43,20 +44,34 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent)
     return panel;
 }
 
+// A widget in a grid cell with outer padding around it. The widget stays a direct child of its
+// panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
+// among siblings) and no container widgets are built.
+class PaddedItem : public QWidgetItem {
+public:
+    PaddedItem(QWidget* widget, QMargins padding) : QWidgetItem(widget), padding_(padding) {}
+
+    QSize sizeHint() const override { return QWidgetItem::sizeHint().grownBy(padding_); }
+    QSize minimumSize() const override { return QWidgetItem::minimumSize().grownBy(padding_); }
+    QSize maximumSize() const override { return QWidgetItem::maximumSize().grownBy(padding_); }
+    void setGeometry(const QRect& rect) override
+    {
+        QWidgetItem::setGeometry(rect.marginsRemoved(padding_));
+    }
+    QRect geometry() const override { return QWidgetItem::geometry().marginsAdded(padding_); }
+
+private:
+    QMargins padding_;
+};
+
 // Places a widget in a grid cell with outer padding; a widget that does not stretch keeps its
 // natural width and stands centred.
 void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch)
 {
-    auto* cell = new QWidget(panel);
-    auto* box = new QHBoxLayout(cell);
-    box->setContentsMargins(padding);
-    box->setSpacing(0);
-    if (stretch)
-        box->addWidget(widget);
-    else
-        box->addWidget(widget, 0, Qt::AlignHCenter);
-    widget->setParent(cell);
-    static_cast<QGridLayout*>(panel->layout())->addWidget(cell, row, column);
+    widget->setParent(panel);
+    auto* item = new PaddedItem(widget, padding);
+    static_cast<QGridLayout*>(panel->layout())
+        ->addItem(item, row, column, 1, 1, stretch ? Qt::Alignment() : Qt::AlignHCenter);
 }
 
 QLabel* makeCaption(const QString& text)
@@ -160,6 +175,8 @@ void 主界面::createFieldPanel()
         place(field_frame, input.label, 1, column, {10, 5, 10, 5}, false);
         input.entry = makeEntry(songti(18, true), isPh ? 9 : 10, true);
         input.entry->setObjectName(QLatin1String(input.entryName));
+        input.entry->setAccessibleName(input.caption);
+        input.label->setBuddy(input.entry);
         input.value.bind(input.entry);
         input.value.set(input.defaultText);
         const int side = isPh ? 12 : 10;
@@ -210,10 +227,9 @@ void 主界面::createPlantingPanel()
     label轮作品种->setFrame(false);
     label轮作品种->setAlignment(Qt::AlignCenter);
     label轮作品种->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    QPalette captionColours = label轮作品种->palette();
-    captionColours.setColor(QPalette::Base, captionColours.color(QPalette::Button));
-    captionColours.setColor(QPalette::Text, Qt::red);
-    label轮作品种->setPalette(captionColours);
+    // The group box's style sheet overrides a palette here, so the colours go by style sheet too.
+    label轮作品种->setStyleSheet(
+        QStringLiteral("QLineEdit { background: palette(button); color: red; border: none; }"));
     label轮作品种->setFixedWidth(charactersWidth(label轮作品种->font(), 20) + 2 * innerPadding);
     label轮作品种V.bind(label轮作品种);
     setRotationCaption();
@@ -232,6 +248,17 @@ void 主界面::createPlantingPanel()
         {label轮作品种, QStringLiteral("label轮作品种")},   {轮作品种, QStringLiteral("轮作品种")}};
     for (const auto& [widget, name] : names)
         widget->setObjectName(name);
+    // A screen reader names each input by the caption above it.
+    播种日期->setAccessibleName(播种日期_label->text());
+    花生品种->setAccessibleName(label花生品种->text());
+    轮作作物->setAccessibleName(label轮作作物->text());
+    轮作作物->lineEdit()->setAccessibleName(label轮作作物->text());
+    生育天数->setAccessibleName(label生育天数->text());
+    label轮作品种->setAccessibleName(QStringLiteral("轮作品种标题"));
+    播种日期_label->setBuddy(播种日期);
+    label花生品种->setBuddy(花生品种);
+    label轮作作物->setBuddy(轮作作物); // on Linux a combo box is named by its label relation
+    label生育天数->setBuddy(生育天数);
 
     QWidget* order[] = {播种日期, 花生品种, 轮作作物, 生育天数, label轮作品种, 轮作品种};
     QWidget::setTabOrder(pH, order[0]);
@@ -275,6 +302,7 @@ void 主界面::createResultArea()
 {
     textResult = new QPlainTextEdit(contents_);
     textResult->setObjectName(QStringLiteral("textResult"));
+    textResult->setAccessibleName(QStringLiteral("查询结果"));
     textResult->setFont(songti(18));
     textResult->setWordWrapMode(QTextOption::WrapAnywhere);
     textResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,7 +5,10 @@
 //   bench_launch [--runs N] [--warmup N] [--census] --variant LABEL DIR BINARY ...
 //
 // Output, one record a line, fields separated by tabs:
-//   startup LABEL MEDIAN_MS WORST_MS PEAK_RSS_MEDIAN_MIB PEAK_RSS_WORST_MIB RUNS
+//   startup LABEL MEDIAN_MS WORST_MS PEAK_RSS_MEDIAN_MIB PEAK_RSS_WORST_MIB RUNS CPU_MEDIAN_MS
+//           CPU_WORST_MS
+// where CPU is the processor time (user and system) the process used until its first frame; on a
+// busy machine it varies less than the time on the clock.
 //   phase LABEL NAME MEDIAN_MS        (each moment the variant marks, from the process start)
 //   census LABEL CLASS COUNT          (with --census: the window's widgets by kind)
 #include "stats.h"
@@ -36,6 +39,7 @@ struct Variant {
     std::string binary;
     std::vector<double> startupMs;
     std::vector<double> peakMiB;
+    std::vector<double> cpuMs;
     std::map<std::string, std::vector<double>> phasesMs;
     std::vector<std::string> phaseOrder;
     std::map<std::string, int> census;
@@ -45,6 +49,7 @@ struct Run {
     long long startNs = 0;
     std::string output;
     long peakKiB = 0;
+    double cpuMs = 0;
     int status = 0;
 };
 
@@ -118,6 +123,10 @@ Run runOnce(const Variant& variant, bool census)
     rusage usage{};
     wait4(child, &run.status, 0, &usage);
     run.peakKiB = usage.ru_maxrss;
+    const auto milliseconds = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
+    run.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return run;
 }
 
@@ -145,14 +154,17 @@ void record(Variant& variant, const Run& run)
              ")");
     variant.startupMs.push_back(*painted);
     variant.peakMiB.push_back(double(run.peakKiB) / 1024.0);
+    variant.cpuMs.push_back(run.cpuMs);
 }
 
 void report(const Variant& variant)
 {
     const auto startup = summarise(variant.startupMs);
     const auto peak = summarise(variant.peakMiB);
-    std::printf("startup\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%zu\n", variant.label.c_str(),
-                startup.median, startup.worst, peak.median, peak.worst, variant.startupMs.size());
+    const auto cpu = summarise(variant.cpuMs);
+    std::printf("startup\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%zu\t%.2f\t%.2f\n", variant.label.c_str(),
+                startup.median, startup.worst, peak.median, peak.worst, variant.startupMs.size(),
+                cpu.median, cpu.worst);
     for (const std::string& name : variant.phaseOrder)
         std::printf("phase\t%s\t%s\t%.2f\n", variant.label.c_str(), name.c_str(),
                     summarise(variant.phasesMs.at(name)).median);
@@ -177,7 +189,7 @@ int main(int argc, char** argv)
         else if (argument == "--census")
             census = true;
         else if (argument == "--variant" && i + 3 < argc) {
-            variants.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}, {}, {}});
+            variants.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}, {}, {}, {}});
             i += 3;
         } else
             fail("unknown argument " + argument);

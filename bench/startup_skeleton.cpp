@@ -74,7 +74,7 @@ QLabel* makeCaption(const QString& text)
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth, const QString& text)
 {
-    auto* entry = new QLineEdit(text);
+    auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
     entry->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
@@ -83,6 +83,7 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth, 
         entry->setFixedWidth(width);
     else
         entry->setMinimumWidth(width);
+    entry->setText(text); // after the font, as the program sets its default values
     return entry;
 }
 
@@ -141,7 +142,7 @@ QComboBox* makeCropBox()
 
 QLineEdit* makeRotationCaption()
 {
-    auto* caption = new QLineEdit(rotationCrops().first() + QStringLiteral("品种"));
+    auto* caption = new QLineEdit;
     caption->setFont(songti(12, true));
     caption->setFrame(false);
     caption->setAlignment(Qt::AlignCenter);
@@ -151,6 +152,7 @@ QLineEdit* makeRotationCaption()
     colours.setColor(QPalette::Text, Qt::red);
     caption->setPalette(colours);
     caption->setFixedWidth(charactersWidth(caption->font(), 20) + 2 * innerPadding);
+    caption->setText(rotationCrops().first() + QStringLiteral("品种"));
     return caption;
 }
 

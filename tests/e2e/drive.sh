@@ -44,8 +44,9 @@ check_tools()
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     [ ${#missing[@]} -eq 0 ] || skip "missing ${missing[*]} (scripts/setup.sh installs them)"
-    [ -n "$wmdelete" ] && [ -x "$wmdelete" ] ||
+    if [ -z "$wmdelete" ] || [ ! -x "$wmdelete" ]; then
         skip "the close-message helper was not built (X11 development files missing at configure)"
+    fi
     [ -x "$program" ] || fail "no program at $program"
 }
 
@@ -86,7 +87,8 @@ start_display()
         sleep 0.1
     done
     [ -s "$scratch/display" ] || fail "Xvfb gave no display number"
-    export DISPLAY=":$(head -n 1 "$scratch/display")"
+    DISPLAY=":$(head -n 1 "$scratch/display")"
+    export DISPLAY
 }
 
 # An exited child stays a zombie until waited for, and kill -0 still finds a zombie.
@@ -205,9 +207,10 @@ blobs()
     convert "$1" -morphology Dilate Rectangle:11x5 \
         -define connected-components:verbose=true -define connected-components:area-threshold=30 \
         -connected-components 8 null: |
-        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print b[4] + b[2] / 2, b[1], b[2], b[3], b[4] }' |
+        awk '$NF ~ /255\)$/ { split($2, box, /[x+]/); print box[4] + box[2] / 2, $2 }' |
+        tr x+ '  ' |
         sort -g -k1,1 |
-        awk 'NR > 1 && $1 - previous > 10 { ++row } { previous = $1; print row + 0, $2, $3, $4, $5 }' |
+        awk 'NR > 1 && $1 - last > 10 { ++row } { last = $1; print row + 0, $2, $3, $4, $5 }' |
         sort -n -k1,1 -k4,4
 }
 
@@ -229,7 +232,8 @@ locate_targets()
     [ -n "$quit_box" ] || fail "found no menu entries (see $picture)"
 
     local bottom width height
-    bottom=$(printf '%s\n' "${button_boxes[@]}" | awk '{ b = $5 + $3; if (b > m) m = b } END { print m }')
+    bottom=$(printf '%s\n' "${button_boxes[@]}" |
+        awk '{ b = $5 + $3; if (b > m) m = b } END { print m }')
     read -r width height <<<"$(identify -format '%w %h' "$picture")"
     result_region="$((width - 40))x$((height - bottom - 30))+10+$((bottom + 20))"
 }
@@ -285,26 +289,32 @@ expect_empty_work_dir()
     [ -z "$content" ] || fail "the working directory is not empty: $content"
 }
 
-# The line a save writes, given area, calcium and crop escape; the rest stays at the defaults.
-backup_line()
-{
-    local area=$1 calcium=$2 crop=$3 year
-    year=$(date +%Y)
-    printf '{"\\u9762\\u79ef": "%s", "\\u6709\\u6548\\u6c2e": "93", "\\u6709\\u6548\\u78f7": "23", ' "$area"
-    printf '"\\u6709\\u6548\\u94be": "132", "\\u4ea4\\u6362\\u6027\\u9499": "%s", ' "$calcium"
-    printf '"\\u6709\\u673a\\u8d28": "30.42", "pH": "6.0", "\\u64ad\\u79cd\\u65e5\\u671f": "%s-03-01", ' "$year"
-    printf '"\\u82b1\\u751f\\u54c1\\u79cd": "Dunmar 12", "\\u8f6e\\u4f5c\\u4f5c\\u7269": "%s", ' "$crop"
-    printf '"\\u8f6e\\u4f5c\\u54c1\\u79cd": "Selvane"}'
-}
-
+# The line every save writes, as it stands in the file; only the area, the calcium, the year of
+# the sowing date and the crop change in this session.
+readonly backup_template='{"\u9762\u79ef": "@AREA@", "\u6709\u6548\u6c2e": "93", '\
+'"\u6709\u6548\u78f7": "23", "\u6709\u6548\u94be": "132", "\u4ea4\u6362\u6027\u9499": "@CA@", '\
+'"\u6709\u673a\u8d28": "30.42", "pH": "6.0", "\u64ad\u79cd\u65e5\u671f": "@YEAR@-03-01", '\
+'"\u82b1\u751f\u54c1\u79cd": "Dunmar 12", "\u8f6e\u4f5c\u4f5c\u7269": "@CROP@", '\
+'"\u8f6e\u4f5c\u54c1\u79cd": "Selvane"}'
 readonly rice='\u6c34\u7a3b'
 readonly sugarcane='\u7518\u8517'
+
+# backup_line AREA CALCIUM CROP: the year is the local calendar's, as the program's.
+backup_line()
+{
+    local line=$backup_template
+    line=${line/@AREA@/$1}
+    line=${line/@CA@/$2}
+    line=${line/@YEAR@/$(date +%Y)}
+    line=${line/@CROP@/$3}
+    printf '%s' "$line"
+}
 
 # ---------------------------------------------------------------- the tests
 
 first_start()
 {
-    step=start
+    step="start"
     start_program
     snapshot start
     locate_targets "$last_picture"
@@ -314,7 +324,7 @@ first_start()
 test_close()
 {
     first_start
-    step=close-control
+    step="close-control"
     "$wmdelete" "$window" || fail "the close message could not be sent"
     expect_exit_status 0
     expect_empty_work_dir # nothing is written at exit
@@ -326,7 +336,7 @@ test_session()
 
     # The focus starts in the growth days; backwards lie the drop-down, the variety, the sowing
     # date, pH, organic matter, then calcium; every check passed on the way passes.
-    step=edit-calcium-and-area
+    step="edit-calcium-and-area"
     keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
     type_text 3.5
     keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
@@ -334,7 +344,7 @@ test_session()
     snapshot edited
 
     # A click on a button leaves the focus in the area, so abc is saved unchecked.
-    step=fertiliser-button
+    step="fertiliser-button"
     local before
     before=$(result_digest)
     click_button 7
@@ -343,7 +353,7 @@ test_session()
     snapshot fertiliser-saved
 
     # Leaving the area runs its check, which empties it and takes the focus back.
-    step=leave-area
+    step="leave-area"
     keys Tab
     snapshot area-left
     before=$(result_digest)
@@ -354,14 +364,14 @@ test_session()
     local saved
     saved=$(backup_line "" 3.5 "$rice")
 
-    step=close-control
+    step="close-control"
     "$wmdelete" "$window" || fail "the close message could not be sent"
     expect_exit_status 0
     expect_backup_now "$saved"
 
     # The restore reads the file at start; a save afterwards writes back what stands in the
     # entries. The file is set aside first, so that only that save can bring it back.
-    step=restart
+    step="restart"
     start_program
     snapshot restarted
     locate_targets "$last_picture"
@@ -373,7 +383,7 @@ test_session()
     snapshot restored-saved
 
     # Down five times from 水稻 reaches the sixth crop; each pick shows the notice, none saves.
-    step=pick-sugarcane
+    step="pick-sugarcane"
     before=$(result_digest)
     keys shift+Tab Down Down Down Down Down
     wait_result_change "$before"
@@ -381,14 +391,14 @@ test_session()
     expect_backup_now "$saved"
 
     # A save now proves that the pick reached the crop.
-    step=sugarcane-saved
+    step="sugarcane-saved"
     before=$(result_digest)
     click_button 1
     expect_backup "$(backup_line "" 3.5 "$sugarcane")"
     wait_result_change "$before"
     snapshot sugarcane-saved
 
-    step=quit-menu
+    step="quit-menu"
     click_box "$quit_box"
     expect_exit_status 0
     expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
