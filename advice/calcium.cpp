@@ -1,5 +1,6 @@
 #include "advice/calcium.h"
 
+#include "params/decimalform.h"
 #include "params/numbertest.h"
 
 #include <QByteArray>
@@ -95,27 +96,13 @@ QList<char32_t> trimmedCodePoints(QStringView text) {
     return points;
 }
 
-bool takeDecimal(Normaliser& scan) {
-    int mantissaDigits = scan.takeDigits();
-    if (scan.take(U'.'))
-        mantissaDigits += scan.takeDigits();
-    if (mantissaDigits == 0)
-        return false;
-    if (scan.take(U'e') || scan.take(U'E')) {
-        scan.takeSign();
-        if (scan.takeDigits() == 0)
-            return false;
-    }
-    return scan.atEnd();
-}
-
 } // namespace
 
 std::optional<double> readCalcium(QStringView text) {
     const QList<char32_t> points = trimmedCodePoints(text);
     Normaliser scan(points);
     scan.takeSign();
-    if (!scan.takeSpecialWord() && !takeDecimal(scan))
+    if (!scan.takeSpecialWord() && !takeDecimalForm(scan))
         return std::nullopt;
     return readAsciiDouble(scan.ascii());
 }

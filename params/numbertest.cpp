@@ -1,5 +1,7 @@
 #include "params/numbertest.h"
 
+#include "params/decimalform.h"
+
 #include <QByteArray>
 #include <locale.h> // newlocale, locale_t (POSIX)
 #include <stdlib.h> // strtod_l
@@ -60,17 +62,7 @@ class Scanner {
 bool isNumber(QStringView text) {
     Scanner scan(trimBlanksAndTabs(text));
     scan.takeSign();
-    int mantissaDigits = scan.takeDigits();
-    if (scan.take(u'.'))
-        mantissaDigits += scan.takeDigits();
-    if (mantissaDigits == 0)
-        return false;
-    if (scan.take(u'e') || scan.take(u'E')) {
-        scan.takeSign();
-        if (scan.takeDigits() == 0)
-            return false;
-    }
-    return scan.atEnd();
+    return takeDecimalForm(scan);
 }
 
 std::optional<double> numberValue(QStringView text) {
