@@ -6,6 +6,7 @@
 #include "params/cropbox.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void rotationVarietyNamedByCurrentCrop();
     void inputMethodCommitReachesTextValue();
     void contextMenuSpeaksChinese();
+    void hostilePasteIsKeptWhole();
 };
 
 void TestPeople::accessibleNames_data()
@@ -100,6 +102,27 @@ void TestPeople::contextMenuSpeaksChinese()
         texts << action->text();
     delete menu;
     QVERIFY2(texts.join(u' ').contains(QStringLiteral("粘贴")), qPrintable(texts.join(u' ')));
+}
+
+// A huge paste with control, bidirectional and combining characters: kept whole in the entry,
+// saved, and read back the same at the next start.
+void TestPeople::hostilePasteIsKeptWhole()
+{
+    const QString pasted = QString(1 << 20, u'x') + QString::fromUtf16(u"\0\u202e\u0301🥜", 5);
+    QByteArray saved;
+    {
+        WindowFixture f;
+        QApplication::clipboard()->setText(pasted);
+        f.ui->轮作品种->setFocus();
+        f.ui->轮作品种->selectAll();
+        f.ui->轮作品种->paste();
+        QCOMPARE(f.ui->轮作品种V.get(), pasted);
+        QTest::mouseClick(f.window->findChild<QPushButton*>(QStringLiteral("水分管理")),
+                          Qt::LeftButton);
+        saved = f.savedFile();
+    }
+    WindowFixture again(saved);
+    QCOMPARE(again.ui->轮作品种V.get(), pasted);
 }
 
 QTEST_MAIN(TestPeople)

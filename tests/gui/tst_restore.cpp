@@ -213,16 +213,24 @@ void TestRestore::savesByteExactAndRestoresSame()
 void TestRestore::savedValuesComeBackUnchanged_data()
 {
     QTest::addColumn<QString>("variety");
-    QTest::newRow("quote, backslash, slash, tab") << QStringLiteral("a\"b\\c/d\te");
-    QTest::newRow("emoji and CJK") << QStringLiteral("花生🥜");
-    QTest::newRow("NUL and DEL") << QString::fromUtf16(u"x\0y\x7f", 4);
-    QTest::newRow("right-to-left mark and combining mark") << QStringLiteral("\u200fe\u0301");
-    QTest::newRow("one megabyte") << QString(1 << 20, u'长');
+    QTest::addColumn<QString>("restored");
+    auto same = [](const char* name, const QString& text) {
+        QTest::newRow(name) << text << text;
+    };
+    same("quote, backslash, slash, tab", QStringLiteral("a\"b\\c/d\te"));
+    same("line breaks", QStringLiteral("a\nb\rc"));
+    same("emoji and CJK", QStringLiteral("花生🥜"));
+    same("NUL and DEL", QString::fromUtf16(u"x\0y\x7f", 4));
+    same("right-to-left mark and combining mark", QStringLiteral("\u200fe\u0301"));
+    same("one megabyte", QString(1 << 20, u'长'));
+    // An unpaired surrogate cannot be written as JSON that reads back; it is saved as U+FFFD.
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u'a' << QStringLiteral("\ufffda");
 }
 
 void TestRestore::savedValuesComeBackUnchanged()
 {
     QFETCH(QString, variety);
+    QFETCH(QString, restored);
     QByteArray saved;
     {
         WindowFixture f;
@@ -231,7 +239,7 @@ void TestRestore::savedValuesComeBackUnchanged()
         saved = f.savedFile();
     }
     WindowFixture again(saved);
-    QCOMPARE(again.ui->花生品种V.get(), variety);
+    QCOMPARE(again.ui->花生品种V.get(), restored);
 }
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail
