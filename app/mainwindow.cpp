@@ -65,8 +65,11 @@ void 主界面::answer(const TopicAnswer& topic)
         return;
     case TopicAnswer::Action::Show:
         showText(topic.text, topic.style);
-        if (topic.save)
+        if (topic.save) {
+            // The text goes on screen before the save waits for the disk.
+            textResult->viewport()->repaint();
             备份();
+        }
         return;
     }
 }

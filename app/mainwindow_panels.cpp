@@ -206,8 +206,7 @@ void 主界面::createPlantingPanel()
 
     label轮作作物 = makeCaption(QStringLiteral("轮作作物"));
     place(planting_frame, label轮作作物, 0, 2, {10, 5, 10, 5}, false);
-    轮作作物 = new CropBox(rotationCrops());
-    轮作作物->setFont(songti(18, true));
+    轮作作物 = new CropBox(rotationCrops(), songti(18, true));
     轮作作物->setMinimumWidth(charactersWidth(轮作作物->font(), 8) + 2 * innerPadding + 24);
     轮作作物V.bind(轮作作物->lineEdit());
     轮作作物V.set(rotationCrops().first());

@@ -53,21 +53,18 @@ struct Run {
     int status = 0;
 };
 
-long long monotonicNanoseconds()
-{
+long long monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
+[[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "bench_launch: %s\n", message.c_str());
     std::exit(2);
 }
 
-[[noreturn]] void runChild(const Variant& variant, int writeEnd, bool census)
-{
+[[noreturn]] void runChild(const Variant& variant, int writeEnd, bool census) {
     if (chdir(variant.dir.c_str()) != 0)
         _exit(126);
     dup2(writeEnd, STDOUT_FILENO);
@@ -80,8 +77,7 @@ long long monotonicNanoseconds()
 }
 
 // Reads what the child writes until it closes its end; a child that never paints is killed.
-std::string readAll(int readEnd, pid_t child)
-{
+std::string readAll(int readEnd, pid_t child) {
     std::string output;
     char buffer[4096];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -103,8 +99,7 @@ std::string readAll(int readEnd, pid_t child)
     return output;
 }
 
-Run runOnce(const Variant& variant, bool census)
-{
+Run runOnce(const Variant& variant, bool census) {
     int ends[2];
     if (pipe(ends) != 0)
         fail("no pipe");
@@ -130,8 +125,7 @@ Run runOnce(const Variant& variant, bool census)
     return run;
 }
 
-void record(Variant& variant, const Run& run)
-{
+void record(Variant& variant, const Run& run) {
     std::istringstream lines(run.output);
     std::string kind, name;
     std::optional<double> painted;
@@ -150,15 +144,13 @@ void record(Variant& variant, const Run& run)
         }
     }
     if (!painted)
-        fail(variant.label + " ended without painting (status " + std::to_string(run.status) +
-             ")");
+        fail(variant.label + " ended without painting (status " + std::to_string(run.status) + ")");
     variant.startupMs.push_back(*painted);
     variant.peakMiB.push_back(double(run.peakKiB) / 1024.0);
     variant.cpuMs.push_back(run.cpuMs);
 }
 
-void report(const Variant& variant)
-{
+void report(const Variant& variant) {
     const auto startup = summarise(variant.startupMs);
     const auto peak = summarise(variant.peakMiB);
     const auto cpu = summarise(variant.cpuMs);
@@ -174,8 +166,7 @@ void report(const Variant& variant)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int runs = 25;
     int warmup = 3;
     bool census = false;

@@ -16,7 +16,6 @@
 #include "params/restore.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <array>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,10 +25,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ostrevan;
 using ostrevan::bench::summarise;
@@ -43,27 +45,29 @@ struct Timing {
     std::vector<double> handlerMs;
 };
 
-[[noreturn]] void fail(const QString& message)
-{
+[[noreturn]] void fail(const QString& message) {
     std::fprintf(stderr, "bench_operations: %s\n", qPrintable(message));
     std::exit(2);
 }
 
-void report(const QString& name, const Timing& timing)
-{
+void report(const QString& name, const Timing& timing) {
     const auto total = summarise(timing.totalMs);
     std::printf("operation\t%s\t%.3f\t%.3f\t%.3f\t%zu\n", qPrintable(name), total.median,
                 total.worst, summarise(timing.handlerMs).median, timing.totalMs.size());
     std::fflush(stdout);
 }
 
-double millisecondsOf(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+double millisecondsOf(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
-// The file is replaced by a rename, so a save shows as a new inode under the name.
-ino_t backupInode()
-{
-    struct stat status{};
-    return stat(qPrintable(backupFileName()), &status) == 0 ? status.st_ino : 0;
+// The file is replaced by a rename, so a save shows as another inode or modification time under
+// the name (an inode number alone may be used again at once).
+std::pair<ino_t, qint64> backupStamp() {
+    struct stat status {};
+    if (stat(qPrintable(backupFileName()), &status) != 0)
+        return {0, 0};
+    return {status.st_ino, qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 // A shown, active main window, as the user meets it.
@@ -71,8 +75,7 @@ struct Window {
     std::unique_ptr<QMainWindow> frame = std::make_unique<QMainWindow>();
     主界面* ui = ostrevan::setUpMainWindow(*frame);
 
-    Window()
-    {
+    Window() {
         frame->show();
         frame->activateWindow();
         if (!QTest::qWaitForWindowActive(frame.get()))
@@ -82,8 +85,7 @@ struct Window {
 
 // The pending work an event leaves behind (queued focus moves, update requests) is done and the
 // result area's layout is brought up to date, so the answer is on screen when this returns.
-void settle(主界面* ui)
-{
+void settle(主界面* ui) {
     QCoreApplication::processEvents();
     ui->textResult->document()->documentLayout()->documentSize();
 }
@@ -95,14 +97,13 @@ struct Operation {
 };
 
 // Each round triggers every operation once, so that caches warm and cool for all alike.
-void timeOperations(主界面* ui, const std::vector<Operation>& operations, int reps)
-{
+void timeOperations(主界面* ui, const std::vector<Operation>& operations, int reps) {
     std::vector<Timing> timings(operations.size());
     for (int round = 0; round < warmupReps + reps; ++round) {
         for (std::size_t i = 0; i < operations.size(); ++i) {
             const Operation& operation = operations[i];
             const int revision = ui->textResult->document()->revision();
-            const ino_t before = backupInode();
+            const auto before = backupStamp();
             QElapsedTimer timer;
             timer.start();
             operation.trigger();
@@ -111,7 +112,7 @@ void timeOperations(主界面* ui, const std::vector<Operation>& operations, int
             const double total = millisecondsOf(timer);
             if (ui->textResult->document()->revision() == revision)
                 fail(operation.name + QStringLiteral(" did not change the result area"));
-            if ((backupInode() != before) != operation.saves)
+            if ((backupStamp() != before) != operation.saves)
                 fail(operation.name + QStringLiteral(" saved other than expected"));
             if (round >= warmupReps) {
                 timings[i].totalMs.push_back(total);
@@ -123,8 +124,7 @@ void timeOperations(主界面* ui, const std::vector<Operation>& operations, int
         report(operations[i].name, timings[i]);
 }
 
-std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui)
-{
+std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui) {
     std::vector<Operation> operations;
     const char* buttons[] = {"选地整地", "品种选择", "轮作模式", "种植规格", "种子用量",
                              "种子处理", "播种技术", "施肥技术", "除草技术", "生长调控",
@@ -140,8 +140,8 @@ std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui)
         const QString caption = action->text();
         if (caption == QStringLiteral("退出"))
             continue;
-        const bool saves = caption == QStringLiteral("生长发育时期") ||
-                           caption == QStringLiteral("营养特点");
+        const bool saves =
+            caption == QStringLiteral("生长发育时期") || caption == QStringLiteral("营养特点");
         QMenuBar* bar = ui->mainmenubar;
         operations.push_back({QStringLiteral("menu ") + caption,
                               [bar, action] {
@@ -159,16 +159,14 @@ std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui)
     return operations;
 }
 
-void clickInto(QWidget* widget)
-{
+void clickInto(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
 }
 
 // A failed check switches its entry off for the rest of the run, so every repetition needs a
 // window of its own: type abc into the area, then click into the next entry. The check empties
 // the area and takes the focus back.
-void timeFailedCheck(int reps)
-{
+void timeFailedCheck(int reps) {
     Timing timing;
     for (int round = 0; round < warmupReps + reps; ++round) {
         Window window;
@@ -196,42 +194,42 @@ void timeFailedCheck(int reps)
 }
 
 // The inputs in the order of the backup file.
-std::array<TextValue*, 11> savedInputs(主界面* ui)
-{
-    return {&ui->field_areaV, &ui->NV,  &ui->PV,        &ui->KV,        &ui->CaV,      &ui->OMV,
-            &ui->pHV,         &ui->播种日期V, &ui->花生品种V, &ui->轮作作物V, &ui->轮作品种V};
+std::array<TextValue*, 11> savedInputs(主界面* ui) {
+    return {&ui->field_areaV, &ui->NV,        &ui->PV,       &ui->KV,
+            &ui->CaV,         &ui->OMV,       &ui->pHV,      &ui->播种日期V,
+            &ui->花生品种V,   &ui->轮作作物V, &ui->轮作品种V};
 }
 
-const QStringList defaults{QStringLiteral("50"),  QStringLiteral("93"),    QStringLiteral("23"),
-                           QStringLiteral("132"), QStringLiteral("2.0"),   QStringLiteral("30.42"),
-                           QStringLiteral("6.0"), QDate(QDate::currentDate().year(), 3, 1).toString(Qt::ISODate),
-                           QStringLiteral("Dunmar 12"),
-                           QStringLiteral("水稻"), QStringLiteral("Selvane")};
+const QStringList defaults{
+    QStringLiteral("50"),        QStringLiteral("93"),
+    QStringLiteral("23"),        QStringLiteral("132"),
+    QStringLiteral("2.0"),       QStringLiteral("30.42"),
+    QStringLiteral("6.0"),       QDate(QDate::currentDate().year(), 3, 1).toString(Qt::ISODate),
+    QStringLiteral("Dunmar 12"), QStringLiteral("水稻"),
+    QStringLiteral("Selvane")};
 // What a user who has worked with the program has in the file: every value differs from the
 // defaults, so that restoring it changes every entry and runs its check.
-const QStringList sample{QStringLiteral("80"),  QStringLiteral("105"),  QStringLiteral("31"),
-                         QStringLiteral("118"), QStringLiteral("3.5"),  QStringLiteral("24.8"),
-                         QStringLiteral("5.6"), QStringLiteral("2025-04-12"),
-                         QStringLiteral("Carrow 7"), QStringLiteral("玉米"),
-                         QStringLiteral("Hale 3")};
+const QStringList sample{
+    QStringLiteral("80"),   QStringLiteral("105"),        QStringLiteral("31"),
+    QStringLiteral("118"),  QStringLiteral("3.5"),        QStringLiteral("24.8"),
+    QStringLiteral("5.6"),  QStringLiteral("2025-04-12"), QStringLiteral("Carrow 7"),
+    QStringLiteral("玉米"), QStringLiteral("Hale 3")};
 
-void setInputs(主界面* ui, const QStringList& values)
-{
+void setInputs(主界面* ui, const QStringList& values) {
     const std::array<TextValue*, 11> inputs = savedInputs(ui);
     for (qsizetype i = 0; i < values.size(); ++i)
         inputs[std::size_t(i)]->set(values[i]);
 }
 
-void timeSave(主界面* ui, int reps)
-{
+void timeSave(主界面* ui, int reps) {
     Timing timing;
     for (int round = 0; round < warmupReps + reps; ++round) {
-        const ino_t before = backupInode();
+        const auto before = backupStamp();
         QElapsedTimer timer;
         timer.start();
         ui->备份();
         const double total = millisecondsOf(timer);
-        if (backupInode() == before)
+        if (backupStamp() == before)
             fail(QStringLiteral("备份 wrote nothing"));
         if (round >= warmupReps) {
             timing.totalMs.push_back(total);
@@ -241,10 +239,40 @@ void timeSave(主界面* ui, int reps)
     report(QStringLiteral("备份() (atomic write, commit)"), timing);
 }
 
+// What the disk alone asks for the same save: the file's bytes written to a new file, flushed and
+// renamed over the old one with bare system calls. The flush depends on everything else the
+// machine is writing at the time, so this row tells the program's share of 备份 from the disk's.
+void timeBareFlush(int reps) {
+    QFile saved(backupFileName());
+    if (!saved.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("no backup file to copy"));
+    const QByteArray bytes = saved.readAll();
+    const QByteArray target = QFile::encodeName(backupFileName());
+    const QByteArray temporary = target + ".bare";
+    Timing timing;
+    for (int round = 0; round < warmupReps + reps; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) ==
+                                            ssize_t(bytes.size());
+        const bool flushed = written && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!flushed || std::rename(temporary.constData(), target.constData()) != 0)
+            fail(QStringLiteral("the bare save failed"));
+        const double total = millisecondsOf(timer);
+        if (round >= warmupReps) {
+            timing.totalMs.push_back(total);
+            timing.handlerMs.push_back(total);
+        }
+    }
+    report(QStringLiteral("disk alone: write, fdatasync, rename"), timing);
+}
+
 // Reading and decoding the file, and that plus putting the values into the entries (each change
 // running its check), as the start-up does.
-void timeRestore(主界面* ui, int reps)
-{
+void timeRestore(主界面* ui, int reps) {
     setInputs(ui, sample);
     ui->备份();
     Timing readOnly, applied;
@@ -271,8 +299,7 @@ void timeRestore(主界面* ui, int reps)
 
 // The whole build of the main window object, in a directory without and with a backup file:
 // the difference is what the restore costs at start-up.
-void timeConstruction(const QString& withFile, const QString& withoutFile, int reps)
-{
+void timeConstruction(const QString& withFile, const QString& withoutFile, int reps) {
     Timing timings[2];
     const QString dirs[2] = {withoutFile, withFile};
     for (int round = 0; round < warmupReps + reps; ++round) {
@@ -295,11 +322,8 @@ void timeConstruction(const QString& withFile, const QString& withoutFile, int r
     report(QStringLiteral("build 主界面, with backup file"), timings[1]);
 }
 
-} // namespace
-
 // The file a start-up with a backup file reads: saved by the program itself.
-int writeSampleBackup(const QString& dir)
-{
+int writeSampleBackup(const QString& dir) {
     QDir::setCurrent(dir);
     QMainWindow frame;
     主界面* ui = ostrevan::setUpMainWindow(frame);
@@ -308,8 +332,9 @@ int writeSampleBackup(const QString& dir)
     return QFile::exists(backupFileName()) ? 0 : 1;
 }
 
-int main(int argc, char** argv)
-{
+} // namespace
+
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     int reps = 200;
     const QStringList arguments = QCoreApplication::arguments();
@@ -332,6 +357,7 @@ int main(int argc, char** argv)
     {
         Window window;
         timeSave(window.ui, reps);
+        timeBareFlush(reps);
         timeRestore(window.ui, reps);
     }
     timeConstruction(scratch.path(), emptyDir.path(), reps / 4);

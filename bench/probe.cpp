@@ -5,9 +5,9 @@
 #include <QMap>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 
 namespace ostrevan::bench {
@@ -15,23 +15,22 @@ namespace ostrevan::bench {
 namespace {
 
 // Memory figures of this process in KiB, as the kernel keeps them: peak and current resident set.
-void reportMemory()
-{
+void reportMemory() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:") || line.startsWith("VmRSS:")) {
             const QList<QByteArray> parts = line.simplified().split(' ');
-            std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(), parts.at(1).constData());
+            std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(),
+                        parts.at(1).constData());
         }
     }
 }
 
 // The resident pages of the process by what they map (a file, the heap, anonymous memory), the
 // largest first, to see where the memory goes.
-void reportMemoryMap()
-{
+void reportMemoryMap() {
     QFile maps(QStringLiteral("/proc/self/smaps"));
     if (!maps.open(QIODevice::ReadOnly))
         return;
@@ -52,8 +51,7 @@ void reportMemoryMap()
         std::printf("map %lld %s\n", static_cast<long long>(kib), name.constData());
 }
 
-void reportCensus(const QWidget* window)
-{
+void reportCensus(const QWidget* window) {
     QMap<QByteArray, int> kinds;
     ++kinds[window->metaObject()->className()];
     for (const QWidget* widget : window->findChildren<QWidget*>())
@@ -64,32 +62,29 @@ void reportCensus(const QWidget* window)
 
 } // namespace
 
-qint64 monotonicNanoseconds()
-{
+qint64 monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-void mark(const char* name)
-{
+void mark(const char* name) {
     std::printf("mark %s %lld\n", name, static_cast<long long>(monotonicNanoseconds()));
 }
 
 FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
     : QApplication(argc, argv), census_(argc > 1 && qstrcmp(argv[1], "--census") == 0),
-      memoryMap_(argc > 1 && qstrcmp(argv[1], "--memory-map") == 0)
-{
-}
+      memoryMap_(argc > 1 && qstrcmp(argv[1], "--memory-map") == 0) {}
 
-void FirstPaintApplication::watch(QWidget* window) { window_ = window; }
+void FirstPaintApplication::watch(QWidget* window) {
+    window_ = window;
+}
 
 // The first frame is painted inside the handling of one window-system event (an expose, or an
 // update request): the top-level window receives its paint event first, then its children, then
 // the backing store is flushed. So the run ends when the outermost event that carried the
 // window's first paint event returns.
-bool FirstPaintApplication::notify(QObject* receiver, QEvent* event)
-{
+bool FirstPaintApplication::notify(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
         painted_ = painted_ || receiver == window_;
         widgetsPainted_ += painted_ ? 1 : 0;
@@ -102,8 +97,7 @@ bool FirstPaintApplication::notify(QObject* receiver, QEvent* event)
     return handled;
 }
 
-void FirstPaintApplication::finish()
-{
+void FirstPaintApplication::finish() {
     mark("painted");
     reportMemory();
     if (census_) {

@@ -14,7 +14,7 @@ qint64 monotonicNanoseconds();
 void mark(const char* name);
 
 class FirstPaintApplication : public QApplication {
-public:
+  public:
     FirstPaintApplication(int& argc, char** argv);
 
     // The window whose first frame ends the run. Given --census, the widgets of the window are
@@ -24,7 +24,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     [[noreturn]] void finish();
 
     QWidget* window_ = nullptr;

@@ -4,8 +4,7 @@
 
 #include <QMainWindow>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
     FirstPaintApplication application(argc, argv);

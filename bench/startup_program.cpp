@@ -2,14 +2,15 @@
 #include "probe.h"
 
 #include "app/mainwindow.h"
+#include "app/translation.h"
 
 #include <QMainWindow>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
     FirstPaintApplication application(argc, argv);
+    ostrevan::installQtChinese(application);
     mark("application");
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -24,6 +23,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWidgetItem>
 
 using namespace ostrevan;
 
@@ -31,8 +31,7 @@ namespace {
 
 constexpr int innerPadding = 2;
 
-QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent)
-{
+QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
     panel->setFont(songti(16, true));
     panel->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
@@ -48,22 +47,31 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent)
     return panel;
 }
 
-void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch)
-{
-    auto* cell = new QWidget(panel);
-    auto* box = new QHBoxLayout(cell);
-    box->setContentsMargins(padding);
-    box->setSpacing(0);
-    if (stretch)
-        box->addWidget(widget);
-    else
-        box->addWidget(widget, 0, Qt::AlignHCenter);
-    widget->setParent(cell);
-    static_cast<QGridLayout*>(panel->layout())->addWidget(cell, row, column);
+// A widget in a grid cell with outer padding around it, as a direct child of its panel.
+class PaddedItem : public QWidgetItem {
+  public:
+    PaddedItem(QWidget* widget, QMargins padding) : QWidgetItem(widget), padding_(padding) {}
+
+    QSize sizeHint() const override { return QWidgetItem::sizeHint().grownBy(padding_); }
+    QSize minimumSize() const override { return QWidgetItem::minimumSize().grownBy(padding_); }
+    QSize maximumSize() const override { return QWidgetItem::maximumSize().grownBy(padding_); }
+    void setGeometry(const QRect& rect) override {
+        QWidgetItem::setGeometry(rect.marginsRemoved(padding_));
+    }
+    QRect geometry() const override { return QWidgetItem::geometry().marginsAdded(padding_); }
+
+  private:
+    QMargins padding_;
+};
+
+void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch) {
+    widget->setParent(panel);
+    static_cast<QGridLayout*>(panel->layout())
+        ->addItem(new PaddedItem(widget, padding), row, column, 1, 1,
+                  stretch ? Qt::Alignment() : Qt::AlignHCenter);
 }
 
-QLabel* makeCaption(const QString& text)
-{
+QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
     label->setFont(songti(12, true));
     label->setStyleSheet(QStringLiteral("color: red;"));
@@ -72,8 +80,8 @@ QLabel* makeCaption(const QString& text)
     return label;
 }
 
-QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth, const QString& text)
-{
+QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth,
+                     const QString& text) {
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
@@ -87,20 +95,18 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth, 
     return entry;
 }
 
-void addMenu(QMainWindow& window)
-{
+void addMenu(QMainWindow& window) {
     auto* bar = new QMenuBar(&window);
     bar->setFont(songti(18, true));
-    bar->setStyleSheet(QStringLiteral(
-        "QMenuBar { border: 1px inset palette(mid); }"
-        " QMenuBar::item:selected { border: 1px solid palette(dark); }"));
+    bar->setStyleSheet(
+        QStringLiteral("QMenuBar { border: 1px inset palette(mid); }"
+                       " QMenuBar::item:selected { border: 1px solid palette(dark); }"));
     for (const char* caption : {"生长发育时期", "营养特点", "帮助", "关于", "退出"})
         bar->addAction(QString::fromUtf8(caption));
     window.setMenuBar(bar);
 }
 
-void addSponsorLine(QVBoxLayout* column, QWidget* contents)
-{
+void addSponsorLine(QVBoxLayout* column, QWidget* contents) {
     auto* label = new QLabel(texts::sponsorLine(), contents);
     label->setFont(heiti(12, true));
     label->setAutoFillBackground(true);
@@ -108,13 +114,15 @@ void addSponsorLine(QVBoxLayout* column, QWidget* contents)
     column->addWidget(label, 0, Qt::AlignRight);
 }
 
-void addFieldPanel(QVBoxLayout* column, QWidget* contents)
-{
+void addFieldPanel(QVBoxLayout* column, QWidget* contents) {
     QGroupBox* panel = makePanel(QStringLiteral("耕地参数"), 7, contents);
-    const std::pair<const char*, const char*> inputs[] = {
-        {"耕地面积(亩)", "50"},       {"速效氮N(㎎/㎏)", "93"},      {"速效磷P(㎎/㎏)", "23"},
-        {"速效钾K(㎎/㎏)", "132"},    {"交换性钙(cmol/㎏)", "2.0"}, {"有机质((g/㎏))", "30.42"},
-        {"pH", "6.0"}};
+    const std::pair<const char*, const char*> inputs[] = {{"耕地面积(亩)", "50"},
+                                                          {"速效氮N(㎎/㎏)", "93"},
+                                                          {"速效磷P(㎎/㎏)", "23"},
+                                                          {"速效钾K(㎎/㎏)", "132"},
+                                                          {"交换性钙(cmol/㎏)", "2.0"},
+                                                          {"有机质((g/㎏))", "30.42"},
+                                                          {"pH", "6.0"}};
     int index = 0;
     for (const auto& [caption, text] : inputs) {
         const bool isPh = index == 6;
@@ -127,37 +135,32 @@ void addFieldPanel(QVBoxLayout* column, QWidget* contents)
     column->addWidget(panel);
 }
 
-QComboBox* makeCropBox()
-{
+QComboBox* makeCropBox() {
     auto* box = new QComboBox;
+    box->setFont(songti(18, true));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(rotationCrops());
     box->lineEdit()->setReadOnly(true);
     box->lineEdit()->setAlignment(Qt::AlignCenter);
-    box->setFont(songti(18, true));
     box->setMinimumWidth(charactersWidth(box->font(), 8) + 2 * innerPadding + 24);
     return box;
 }
 
-QLineEdit* makeRotationCaption()
-{
+QLineEdit* makeRotationCaption() {
     auto* caption = new QLineEdit;
     caption->setFont(songti(12, true));
     caption->setFrame(false);
     caption->setAlignment(Qt::AlignCenter);
     caption->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    QPalette colours = caption->palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
-    colours.setColor(QPalette::Text, Qt::red);
-    caption->setPalette(colours);
+    caption->setStyleSheet(
+        QStringLiteral("QLineEdit { background: palette(button); color: red; border: none; }"));
     caption->setFixedWidth(charactersWidth(caption->font(), 20) + 2 * innerPadding);
     caption->setText(rotationCrops().first() + QStringLiteral("品种"));
     return caption;
 }
 
-QLineEdit* addPlantingPanel(QVBoxLayout* column, QWidget* contents, QDate today)
-{
+QLineEdit* addPlantingPanel(QVBoxLayout* column, QWidget* contents, QDate today) {
     QGroupBox* panel = makePanel(QStringLiteral("种植参数"), 5, contents);
     const QMargins captionPadding(10, 5, 10, 5);
     const QMargins noVertical(10, 0, 10, 0);
@@ -181,8 +184,7 @@ QLineEdit* addPlantingPanel(QVBoxLayout* column, QWidget* contents, QDate today)
     return days;
 }
 
-void addButtonPanel(QVBoxLayout* column, QWidget* contents)
-{
+void addButtonPanel(QVBoxLayout* column, QWidget* contents) {
     QGroupBox* panel = makePanel(QStringLiteral("功能按钮区"), 7, contents);
     const char* captions[] = {"选地整地", "品种选择", "轮作模式", "种植规格", "种子用量",
                               "种子处理", "播种技术", "施肥技术", "除草技术", "生长调控",
@@ -199,8 +201,7 @@ void addButtonPanel(QVBoxLayout* column, QWidget* contents)
     column->addWidget(panel);
 }
 
-void addResultArea(QVBoxLayout* column, QWidget* contents)
-{
+void addResultArea(QVBoxLayout* column, QWidget* contents) {
     auto* area = new QPlainTextEdit(contents);
     area->setFont(songti(18));
     area->setWordWrapMode(QTextOption::WrapAnywhere);
@@ -215,8 +216,7 @@ void addResultArea(QVBoxLayout* column, QWidget* contents)
     area->verticalScrollBar()->setValue(0);
 }
 
-void buildWindow(QMainWindow& window)
-{
+void buildWindow(QMainWindow& window) {
     auto* contents = new QWidget(&window);
     auto* column = new QVBoxLayout(contents);
     column->setContentsMargins(0, 0, 0, 0);
@@ -242,8 +242,7 @@ void buildWindow(QMainWindow& window)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
     FirstPaintApplication application(argc, argv);

@@ -11,15 +11,13 @@ struct Summary {
     double worst = 0;
 };
 
-inline Summary summarise(std::vector<double> samples)
-{
+inline Summary summarise(std::vector<double> samples) {
     if (samples.empty())
         return {};
     std::sort(samples.begin(), samples.end());
     const std::size_t middle = samples.size() / 2;
-    const double median = samples.size() % 2 == 1
-                              ? samples[middle]
-                              : (samples[middle - 1] + samples[middle]) / 2;
+    const double median =
+        samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
     return {median, samples.back()};
 }
 

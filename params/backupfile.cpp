@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace ostrevan {
 
@@ -31,6 +32,20 @@ bool copyContent(QFile& source, QSaveFile& target) {
             return false;
     }
     return source.error() == QFileDevice::NoError;
+}
+
+// Reads in chunks, so that the buffer grows with the file: one read of the whole limit allocates
+// it at once, 16 MiB and more for a file of a few hundred bytes, at every start.
+QByteArray readUpTo(QFile& file, qint64 limit) {
+    constexpr qint64 chunkSize = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray chunk = file.read(std::min(chunkSize, limit - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -62,7 +77,7 @@ std::optional<QByteArray> readBackupFile(const QDir& dir) {
     QFile file(dir.filePath(backupFileName()));
     if (!file.open(QIODevice::ReadOnly) || file.size() > backupReadLimit)
         return std::nullopt;
-    QByteArray bytes = file.read(backupReadLimit + 1); // one more shows a file that has grown
+    const QByteArray bytes = readUpTo(file, backupReadLimit + 1); // one more: the file has grown
     if (file.error() != QFileDevice::NoError || bytes.size() > backupReadLimit)
         return std::nullopt;
     return bytes;

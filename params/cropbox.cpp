@@ -5,8 +5,11 @@
 
 namespace ostrevan {
 
-CropBox::CropBox(const QStringList& items, QWidget* parent) : QComboBox(parent)
+CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) : QComboBox(parent)
 {
+    // The font comes first: items added in the default font make Qt look for, and load, one
+    // more CJK face that is never shown.
+    setFont(font);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     addItems(items);

@@ -11,7 +11,7 @@ namespace ostrevan {
 // line edit; a click on the text opens the list as on a read-only box.
 class CropBox : public QComboBox {
 public:
-    explicit CropBox(const QStringList& items, QWidget* parent = nullptr);
+    CropBox(const QStringList& items, const QFont& font, QWidget* parent = nullptr);
 
     // Runs after the picked item's text is shown, also when the same item is picked again.
     void onPicked(std::function<void()> handler) { picked_ = std::move(handler); }
