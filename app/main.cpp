@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     ostrevan::installQtChinese(application);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ostrevan"));
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);
     mainWindow.show();

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-          nlohmann-json3-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick)
+          nlohmann-json3-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick
+          clang libclang-rt-14-dev llvm appstream desktop-file-utils dpkg-dev file)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \

@@ -33,7 +33,8 @@ struct WindowFixture {
         ui = ostrevan::setUpMainWindow(*window, today);
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the main window did not become active");
     }
     ~WindowFixture()
     {

@@ -1,0 +1,117 @@
+// Any bytes as the backup file found at start-up. They are read the way the program reads them
+// (the file by its exact name in a directory, loadBackup), and the values then go where the
+// program puts them: each checked entry's check, the rotation-variety caption, the date steps,
+// the topics that read an input, and the next save.
+//
+// Expected: nothing crashes or hangs; an unreadable file is kept aside whole; every value the
+// restore gives back comes back unchanged from the next save; the caption is the crop followed
+// by "品种" whatever the crop holds.
+#include "params/restore.h"
+#include "advice/identity.h"
+#include "advice/topics.h"
+#include "fuzz/inputs.h"
+#include "params/backupfile.h"
+#include "params/backuprecord.h"
+#include "params/dates.h"
+#include "params/numbertest.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace ostrevan;
+
+namespace {
+
+// Keeping the unreadable file aside syncs it to disk; in memory that costs nothing, and the
+// fuzzer runs a hundred times faster.
+QString temporaryTemplate() {
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    return base + QStringLiteral("/ostrevan-fuzz-XXXXXX");
+}
+
+const QDir& directory() {
+    static const QTemporaryDir temporary(temporaryTemplate());
+    static const QDir dir(temporary.path());
+    return dir;
+}
+
+QStringList listOf(const BackupValues& values) {
+    return QStringList(values.begin(), values.end());
+}
+
+QString keptName() {
+    return backupFileName() + QStringLiteral(".unreadable");
+}
+
+void putFile(const QDir& dir, const QByteArray& bytes) {
+    QFile::remove(dir.filePath(keptName()));
+    QFile file(dir.filePath(backupFileName()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fuzz::fail("the backup file can be written", file.errorString());
+}
+
+QByteArray keptCopy(const QDir& dir) {
+    QFile file(dir.filePath(keptName()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The check that the program runs for the value at each position when it changes the entry: a
+// failed check empties the value.
+BackupValues applyChecks(const QStringList& restored) {
+    BackupValues values;
+    for (qsizetype i = 0; i < restored.size(); ++i)
+        values[i] = restored[i];
+    for (int i = 0; i <= 6; ++i) {
+        if (!isNumber(values[i]))
+            values[i].clear();
+    }
+    if (characterCount(values[7]) != 10)
+        values[7].clear();
+    if (characterCount(values[8]) < 1)
+        values[8].clear();
+    return values;
+}
+
+void readTheInputs(const BackupValues& values) {
+    const QString& crop = values[9];
+    const QString caption = fillTemplate(QStringLiteral("{}品种"), {crop});
+    fuzz::expect(caption == crop + QStringLiteral("品种"), "caption is the crop and 品种", crop);
+    runDateSteps(values[7], QDate(2026, 5, 20));
+    seedAmountAdvice(values[0]);
+    fertiliserAdvice(values[4]);
+    rotationNotice(crop);
+    siteAdvice(crop);
+    rotationAdvice(crop);
+    plantingAdvice(crop);
+}
+
+void saveAndReadAgain(const BackupValues& values) {
+    const std::optional<QStringList> again = decodeBackup(encodeBackup(values));
+    fuzz::expect(again && *again == listOf(values), "the next save gives the same values back",
+                 listOf(values).join(u'|'));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QDir& dir = directory();
+    putFile(dir, bytes);
+    const std::optional<QStringList> restored = loadBackup(dir);
+    if (!restored) {
+        fuzz::expect(keptCopy(dir) == bytes, "an unreadable file is kept aside whole",
+                     QString::fromLatin1(bytes.left(200).toHex()));
+        return 0;
+    }
+    fuzz::expect(restored->size() <= backupValueCount, "at most eleven values",
+                 restored->join(u'|'));
+    saveAndReadAgain(applyChecks(*restored));
+    BackupValues unchecked;
+    std::copy(restored->begin(), restored->end(), unchecked.begin());
+    saveAndReadAgain(unchecked);
+    readTheInputs(applyChecks(*restored));
+    return 0;
+}
