@@ -6,9 +6,9 @@
 // Program-wide values, created once at start.
 namespace ostrevan {
 
-extern const QString app_name;   // "Ostrevan": window title, welcome line, backup file prefix
-extern const int 证书号;          // registration number shown in the about text
-extern const QString abouttext;  // the about text, formatted once from its template
+extern const QString app_name;  // "Ostrevan": window title, welcome line, backup file prefix
+extern const int 证书号;        // registration number shown in the about text
+extern const QString abouttext; // the about text, formatted once from its template
 inline constexpr int width1 = 1200;
 inline constexpr int height1 = 600;
 

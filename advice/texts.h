@@ -36,20 +36,20 @@ QString fertiliserBandA();
 QString fertiliserWithPhosphateTemplate();
 
 // The nine fixed topics.
-QString varietyChoice();     // 品种选择
-QString seedTreatment();     // 种子处理
-QString sowingTechnique();   // 播种技术
-QString weedControl();       // 除草技术
-QString growthRegulation();  // 生长调控
-QString waterManagement();   // 水分管理
-QString diseaseAndPests();   // 病虫防治
-QString harvest();           // 及时收获
-QString stemAndLeafUse();    // 茎叶利用
+QString varietyChoice();    // 品种选择
+QString seedTreatment();    // 种子处理
+QString sowingTechnique();  // 播种技术
+QString weedControl();      // 除草技术
+QString growthRegulation(); // 生长调控
+QString waterManagement();  // 水分管理
+QString diseaseAndPests();  // 病虫防治
+QString harvest();          // 及时收获
+QString stemAndLeafUse();   // 茎叶利用
 
 // Menu texts.
-QString growthStages();      // 生长发育时期
-QString nutrition();         // 营养特点
-QString help();              // 帮助
+QString growthStages(); // 生长发育时期
+QString nutrition();    // 营养特点
+QString help();         // 帮助
 
 // 关于: {} for the program title, {} for the registration number; ends with the sponsor line
 // and a line break.

@@ -11,17 +11,17 @@ namespace {
 
 const QString rice = QStringLiteral("水稻");
 
-TopicAnswer show(const QString& text, TextStyle style, bool save)
-{
+TopicAnswer show(const QString& text, TextStyle style, bool save) {
     return {TopicAnswer::Action::Show, text, style, save};
 }
 
-TopicAnswer saved(const QString& text) { return show(text, TextStyle::Tag1, true); }
+TopicAnswer saved(const QString& text) {
+    return show(text, TextStyle::Tag1, true);
+}
 
 } // namespace
 
-const QStringList& rotationCrops()
-{
+const QStringList& rotationCrops() {
     static const QStringList crops{rice,
                                    QStringLiteral("玉米"),
                                    QStringLiteral("甘薯"),
@@ -31,41 +31,35 @@ const QStringList& rotationCrops()
     return crops;
 }
 
-TopicAnswer rotationNotice(const QString& crop)
-{
+TopicAnswer rotationNotice(const QString& crop) {
     const QString pattern =
         crop == rice ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
     return show(fillTemplate(pattern, {crop, crop}), TextStyle::Tag, false);
 }
 
-TopicAnswer siteAdvice(const QString& crop)
-{
+TopicAnswer siteAdvice(const QString& crop) {
     return saved(crop == rice ? texts::siteRice() : texts::siteOther());
 }
 
-TopicAnswer rotationAdvice(const QString& crop)
-{
+TopicAnswer rotationAdvice(const QString& crop) {
     const qsizetype index = rotationCrops().indexOf(crop);
     if (index < 0) // only a restored backup file can hold another crop
         return {TopicAnswer::Action::Clear, {}, TextStyle::Tag1, false};
     return saved(texts::rotationPattern(int(index)));
 }
 
-TopicAnswer plantingAdvice(const QString& crop)
-{
+TopicAnswer plantingAdvice(const QString& crop) {
     return saved(crop == rice ? texts::plantingRice() : texts::plantingOther());
 }
 
-TopicAnswer seedAmountAdvice(const QString& area)
-{
+TopicAnswer seedAmountAdvice(const QString& area) {
     const std::optional<QString> amount = seedAmount(area);
     if (!amount)
         return {};
     return saved(fillTemplate(texts::seedAmountTemplate(), {*amount}));
 }
 
-TopicAnswer fertiliserAdvice(const QString& calcium)
-{
+TopicAnswer fertiliserAdvice(const QString& calcium) {
     const std::optional<double> value = readCalcium(calcium);
     if (!value)
         return {};
@@ -78,12 +72,20 @@ TopicAnswer fertiliserAdvice(const QString& calcium)
                               {QString::number(phosphateKg(*band))}));
 }
 
-TopicAnswer fixedTopic(const QString& text) { return saved(text); }
+TopicAnswer fixedTopic(const QString& text) {
+    return saved(text);
+}
 
-TopicAnswer helpAnswer() { return show(texts::help(), TextStyle::Base, false); }
+TopicAnswer helpAnswer() {
+    return show(texts::help(), TextStyle::Base, false);
+}
 
-TopicAnswer aboutAnswer() { return show(abouttext, TextStyle::Tag1, false); }
+TopicAnswer aboutAnswer() {
+    return show(abouttext, TextStyle::Tag1, false);
+}
 
-QString welcomeLine() { return fillTemplate(texts::welcomeTemplate(), {app_name}); }
+QString welcomeLine() {
+    return fillTemplate(texts::welcomeTemplate(), {app_name});
+}
 
 } // namespace ostrevan

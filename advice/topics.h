@@ -11,9 +11,9 @@ enum class TextStyle { Base, Tag, Tag1 };
 
 struct TopicAnswer {
     enum class Action {
-        Show,     // clear the result area, insert the text in the style
-        Clear,    // clear the result area and show nothing
-        Nothing,  // leave the result area as it is
+        Show,    // clear the result area, insert the text in the style
+        Clear,   // clear the result area and show nothing
+        Nothing, // leave the result area as it is
     };
     Action action = Action::Nothing;
     QString text;
@@ -25,10 +25,10 @@ struct TopicAnswer {
 const QStringList& rotationCrops();
 
 TopicAnswer rotationNotice(const QString& crop);
-TopicAnswer siteAdvice(const QString& crop);         // 选地整地
-TopicAnswer rotationAdvice(const QString& crop);     // 轮作模式
-TopicAnswer plantingAdvice(const QString& crop);     // 种植规格
-TopicAnswer seedAmountAdvice(const QString& area);   // 种子用量
+TopicAnswer siteAdvice(const QString& crop);          // 选地整地
+TopicAnswer rotationAdvice(const QString& crop);      // 轮作模式
+TopicAnswer plantingAdvice(const QString& crop);      // 种植规格
+TopicAnswer seedAmountAdvice(const QString& area);    // 种子用量
 TopicAnswer fertiliserAdvice(const QString& calcium); // 施肥技术
 
 // A fixed text that is shown in "tag1" and saved: the nine fixed topics, growth stages, nutrition.

@@ -4,8 +4,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);

@@ -17,8 +17,7 @@
 
 namespace ostrevan {
 
-主界面::主界面(QMainWindow* master, QDate today) : master(master), today_(today)
-{
+主界面::主界面(QMainWindow* master, QDate today) : master(master), today_(today) {
     contents_ = new QWidget(master);
     auto* column = new QVBoxLayout(contents_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -30,8 +29,7 @@ namespace ostrevan {
     create_widgets();
 }
 
-void 主界面::create_widgets()
-{
+void 主界面::create_widgets() {
     createMenu();
     createSponsorLine();
     createFieldPanel();
@@ -47,16 +45,14 @@ void 主界面::create_widgets()
     生育天数->selectAll();
 }
 
-void 主界面::showText(const QString& text, TextStyle style)
-{
+void 主界面::showText(const QString& text, TextStyle style) {
     textResult->clear();
     QTextCursor cursor(textResult->document());
     cursor.insertText(text, styleFormat(style));
     textResult->verticalScrollBar()->setValue(0);
 }
 
-void 主界面::answer(const TopicAnswer& topic)
-{
+void 主界面::answer(const TopicAnswer& topic) {
     switch (topic.action) {
     case TopicAnswer::Action::Nothing:
         return;
@@ -74,17 +70,15 @@ void 主界面::answer(const TopicAnswer& topic)
     }
 }
 
-void 主界面::备份()
-{
-    const BackupValues values{field_areaV.get(), NV.get(),       PV.get(),        KV.get(),
-                              CaV.get(),         OMV.get(),      pHV.get(),       播种日期V.get(),
+void 主界面::备份() {
+    const BackupValues values{field_areaV.get(), NV.get(),        PV.get(),       KV.get(),
+                              CaV.get(),         OMV.get(),       pHV.get(),      播种日期V.get(),
                               花生品种V.get(),   轮作作物V.get(), 轮作品种V.get()};
     // A save that cannot be written is dropped; the old file stays whole.
     writeFileAtomically(backupFileName(), encodeBackup(values));
 }
 
-void 主界面::restoreInputs()
-{
+void 主界面::restoreInputs() {
     const std::optional<QStringList> restored = loadBackup(QDir::current());
     if (!restored)
         return;
@@ -96,28 +90,24 @@ void 主界面::restoreInputs()
         inputs[i]->set(restored->at(i));
 }
 
-void 主界面::runDateSteps()
-{
+void 主界面::runDateSteps() {
     const DateSteps steps = ostrevan::runDateSteps(播种日期V.get(), today_);
     播种日期V.set(steps.sowingDate);
     生育天数V.set(steps.growthDays);
 }
 
-void 主界面::setRotationCaption()
-{
+void 主界面::setRotationCaption() {
     label轮作品种V.set(fillTemplate(QStringLiteral("{}品种"), {轮作作物V.get()}));
     if (轮作品种)
         轮作品种->setAccessibleName(label轮作品种V.get());
 }
 
-void 主界面::rotatingcrop()
-{
+void 主界面::rotatingcrop() {
     setRotationCaption();
     answer(rotationNotice(轮作作物V.get()));
 }
 
-void 主界面::attachChecks()
-{
+void 主界面::attachChecks() {
     const std::pair<QLineEdit*, std::pair<TextValue*, bool (主界面::*)()>> table[] = {
         {field_area, {&field_areaV, &主界面::valuetestArea}},
         {N, {&NV, &主界面::valuetestN}},
@@ -136,39 +126,48 @@ void 主界面::attachChecks()
     }
 }
 
-bool 主界面::fail(TextValue& value, QLineEdit* entry)
-{
+bool 主界面::fail(TextValue& value, QLineEdit* entry) {
     value.setQuietly(QString());
     checks.giveFocus(entry);
     return false;
 }
 
-bool 主界面::numberCheck(TextValue& value, QLineEdit* entry)
-{
+bool 主界面::numberCheck(TextValue& value, QLineEdit* entry) {
     return isNumber(value.get()) || fail(value, entry);
 }
 
-bool 主界面::valuetestArea() { return numberCheck(field_areaV, field_area); }
-bool 主界面::valuetestN() { return numberCheck(NV, N); }
-bool 主界面::valuetestP() { return numberCheck(PV, P); }
-bool 主界面::valuetestK() { return numberCheck(KV, K); }
-bool 主界面::valuetestCa() { return numberCheck(CaV, Ca); }
-bool 主界面::valuetestOM() { return numberCheck(OMV, OM); }
-bool 主界面::valuetestpH() { return numberCheck(pHV, pH); }
+bool 主界面::valuetestArea() {
+    return numberCheck(field_areaV, field_area);
+}
+bool 主界面::valuetestN() {
+    return numberCheck(NV, N);
+}
+bool 主界面::valuetestP() {
+    return numberCheck(PV, P);
+}
+bool 主界面::valuetestK() {
+    return numberCheck(KV, K);
+}
+bool 主界面::valuetestCa() {
+    return numberCheck(CaV, Ca);
+}
+bool 主界面::valuetestOM() {
+    return numberCheck(OMV, OM);
+}
+bool 主界面::valuetestpH() {
+    return numberCheck(pHV, pH);
+}
 
-bool 主界面::valuetest播种日期()
-{
+bool 主界面::valuetest播种日期() {
     return characterCount(播种日期V.get()) == 10 || fail(播种日期V, 播种日期);
 }
 
 // Both variety entries run this check, and both test the peanut variety.
-bool 主界面::valuetest种植品种()
-{
+bool 主界面::valuetest种植品种() {
     return characterCount(花生品种V.get()) >= 1 || fail(花生品种V, 花生品种);
 }
 
-主界面* setUpMainWindow(QMainWindow& window, QDate today)
-{
+主界面* setUpMainWindow(QMainWindow& window, QDate today) {
     auto* ui = new 主界面(&window, today);
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than

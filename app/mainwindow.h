@@ -25,7 +25,7 @@ class CropBox;
 // them and carries every handler as an operation. (A class with a non-ASCII name cannot carry
 // Q_OBJECT, so everything is connected with lambdas.)
 class 主界面 : public QFrame {
-public:
+  public:
     // today is the local calendar's date; tests pass the day they need.
     explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate());
 
@@ -109,7 +109,7 @@ public:
 
     EntryChecks checks;
 
-private:
+  private:
     void createMenu();
     void createSponsorLine();
     void createFieldPanel();

@@ -24,11 +24,12 @@ namespace {
 
 constexpr int innerPadding = 2;
 
-QVBoxLayout* columnOf(QWidget* contents) { return static_cast<QVBoxLayout*>(contents->layout()); }
+QVBoxLayout* columnOf(QWidget* contents) {
+    return static_cast<QVBoxLayout*>(contents->layout());
+}
 
 // A labelled panel with equal columns of at least 150 pixels.
-QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent)
-{
+QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
     panel->setFont(songti(16, true));
     panel->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
@@ -48,34 +49,31 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent)
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
 // among siblings) and no container widgets are built.
 class PaddedItem : public QWidgetItem {
-public:
+  public:
     PaddedItem(QWidget* widget, QMargins padding) : QWidgetItem(widget), padding_(padding) {}
 
     QSize sizeHint() const override { return QWidgetItem::sizeHint().grownBy(padding_); }
     QSize minimumSize() const override { return QWidgetItem::minimumSize().grownBy(padding_); }
     QSize maximumSize() const override { return QWidgetItem::maximumSize().grownBy(padding_); }
-    void setGeometry(const QRect& rect) override
-    {
+    void setGeometry(const QRect& rect) override {
         QWidgetItem::setGeometry(rect.marginsRemoved(padding_));
     }
     QRect geometry() const override { return QWidgetItem::geometry().marginsAdded(padding_); }
 
-private:
+  private:
     QMargins padding_;
 };
 
 // Places a widget in a grid cell with outer padding; a widget that does not stretch keeps its
 // natural width and stands centred.
-void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch)
-{
+void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch) {
     widget->setParent(panel);
     auto* item = new PaddedItem(widget, padding);
     static_cast<QGridLayout*>(panel->layout())
         ->addItem(item, row, column, 1, 1, stretch ? Qt::Alignment() : Qt::AlignHCenter);
 }
 
-QLabel* makeCaption(const QString& text)
-{
+QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
     label->setFont(songti(12, true));
     label->setStyleSheet(QStringLiteral("color: red;"));
@@ -85,8 +83,7 @@ QLabel* makeCaption(const QString& text)
 }
 
 // An entry whose width is given in characters of its own font.
-QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth)
-{
+QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth) {
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
@@ -101,8 +98,7 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth)
 
 } // namespace
 
-QTextCharFormat styleFormat(TextStyle style)
-{
+QTextCharFormat styleFormat(TextStyle style) {
     QTextCharFormat format;
     if (style == TextStyle::Tag)
         format.setFont(songti(36, true));
@@ -111,13 +107,12 @@ QTextCharFormat styleFormat(TextStyle style)
     return format;
 }
 
-void 主界面::createMenu()
-{
+void 主界面::createMenu() {
     mainmenubar = new QMenuBar(master);
     mainmenubar->setFont(songti(18, true));
-    mainmenubar->setStyleSheet(QStringLiteral(
-        "QMenuBar { border: 1px inset palette(mid); }"
-        " QMenuBar::item:selected { border: 1px solid palette(dark); }"));
+    mainmenubar->setStyleSheet(
+        QStringLiteral("QMenuBar { border: 1px inset palette(mid); }"
+                       " QMenuBar::item:selected { border: 1px solid palette(dark); }"));
     const std::pair<QString, void (主界面::*)()> entries[] = {
         {QStringLiteral("生长发育时期"), &主界面::生长发育时期},
         {QStringLiteral("营养特点"), &主界面::营养特点},
@@ -134,8 +129,7 @@ void 主界面::createMenu()
     master->setMenuBar(mainmenubar);
 }
 
-void 主界面::createSponsorLine()
-{
+void 主界面::createSponsorLine() {
     fund_label = new QLabel(texts::sponsorLine(), contents_);
     fund_label->setFont(heiti(12, true));
     fund_label->setAutoFillBackground(true);
@@ -143,8 +137,7 @@ void 主界面::createSponsorLine()
     columnOf(contents_)->addWidget(fund_label, 0, Qt::AlignRight);
 }
 
-void 主界面::createFieldPanel()
-{
+void 主界面::createFieldPanel() {
     field_frame = makePanel(QStringLiteral("耕地参数"), 7, contents_);
     struct Input {
         QLabel*& label;
@@ -186,8 +179,7 @@ void 主界面::createFieldPanel()
     columnOf(contents_)->addWidget(field_frame);
 }
 
-void 主界面::createPlantingPanel()
-{
+void 主界面::createPlantingPanel() {
     planting_frame = makePanel(QStringLiteral("种植参数"), 5, contents_);
     const QMargins noVertical(10, 0, 10, 0);
 
@@ -266,17 +258,23 @@ void 主界面::createPlantingPanel()
     columnOf(contents_)->addWidget(planting_frame);
 }
 
-void 主界面::createButtonPanel()
-{
+void 主界面::createButtonPanel() {
     function_frame = makePanel(QStringLiteral("功能按钮区"), 7, contents_);
     const std::pair<QString, void (主界面::*)()> buttons[] = {
-        {QStringLiteral("选地整地"), &主界面::选地整地}, {QStringLiteral("品种选择"), &主界面::品种选择},
-        {QStringLiteral("轮作模式"), &主界面::轮作模式}, {QStringLiteral("种植规格"), &主界面::种植规格},
-        {QStringLiteral("种子用量"), &主界面::种子用量}, {QStringLiteral("种子处理"), &主界面::种子处理},
-        {QStringLiteral("播种技术"), &主界面::播种技术}, {QStringLiteral("施肥技术"), &主界面::施肥技术},
-        {QStringLiteral("除草技术"), &主界面::除草技术}, {QStringLiteral("生长调控"), &主界面::生长调控},
-        {QStringLiteral("水分管理"), &主界面::水分管理}, {QStringLiteral("病虫防治"), &主界面::病虫防治},
-        {QStringLiteral("及时收获"), &主界面::及时收获}, {QStringLiteral("茎叶利用"), &主界面::茎叶利用},
+        {QStringLiteral("选地整地"), &主界面::选地整地},
+        {QStringLiteral("品种选择"), &主界面::品种选择},
+        {QStringLiteral("轮作模式"), &主界面::轮作模式},
+        {QStringLiteral("种植规格"), &主界面::种植规格},
+        {QStringLiteral("种子用量"), &主界面::种子用量},
+        {QStringLiteral("种子处理"), &主界面::种子处理},
+        {QStringLiteral("播种技术"), &主界面::播种技术},
+        {QStringLiteral("施肥技术"), &主界面::施肥技术},
+        {QStringLiteral("除草技术"), &主界面::除草技术},
+        {QStringLiteral("生长调控"), &主界面::生长调控},
+        {QStringLiteral("水分管理"), &主界面::水分管理},
+        {QStringLiteral("病虫防治"), &主界面::病虫防治},
+        {QStringLiteral("及时收获"), &主界面::及时收获},
+        {QStringLiteral("茎叶利用"), &主界面::茎叶利用},
     };
     QWidget* previous = 轮作品种;
     int index = 0;
@@ -297,15 +295,15 @@ void 主界面::createButtonPanel()
     columnOf(contents_)->addWidget(function_frame);
 }
 
-void 主界面::createResultArea()
-{
+void 主界面::createResultArea() {
     textResult = new QPlainTextEdit(contents_);
     textResult->setObjectName(QStringLiteral("textResult"));
     textResult->setAccessibleName(QStringLiteral("查询结果"));
     textResult->setFont(songti(18));
     textResult->setWordWrapMode(QTextOption::WrapAnywhere);
     textResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    textResult->setStyleSheet(QStringLiteral("QPlainTextEdit { background: wheat; border: 2px solid gray; }"));
+    textResult->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: wheat; border: 2px solid gray; }"));
     columnOf(contents_)->addWidget(textResult, 1);
     showText(welcomeLine(), TextStyle::Tag);
 }

@@ -6,8 +6,7 @@
 
 namespace ostrevan {
 
-bool installQtChinese(QCoreApplication& application)
-{
+bool installQtChinese(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -5,8 +5,7 @@
 
 namespace ostrevan {
 
-CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) : QComboBox(parent)
-{
+CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) : QComboBox(parent) {
     // The font comes first: items added in the default font make Qt look for, and load, one
     // more CJK face that is never shown.
     setFont(font);
@@ -25,8 +24,7 @@ CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) :
     });
 }
 
-bool CropBox::eventFilter(QObject* watched, QEvent* event)
-{
+bool CropBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
         lineEdit()->setFocus(Qt::MouseFocusReason);
         showPopup();

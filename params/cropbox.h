@@ -10,16 +10,16 @@ namespace ostrevan {
 // read-only combo box can only show one of its items, so this one is editable with a read-only
 // line edit; a click on the text opens the list as on a read-only box.
 class CropBox : public QComboBox {
-public:
+  public:
     CropBox(const QStringList& items, const QFont& font, QWidget* parent = nullptr);
 
     // Runs after the picked item's text is shown, also when the same item is picked again.
     void onPicked(std::function<void()> handler) { picked_ = std::move(handler); }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     std::function<void()> picked_;
 };
 

@@ -8,24 +8,21 @@
 
 namespace ostrevan {
 
-void EntryChecks::attach(QLineEdit* entry, TextValue& value, Check check)
-{
+void EntryChecks::attach(QLineEdit* entry, TextValue& value, Check check) {
     checks_.insert(entry, std::move(check));
     on_.insert(entry, true);
     entry->installEventFilter(this);
     value.onProgramChange([this, entry] { run(entry); });
 }
 
-void EntryChecks::run(QLineEdit* entry)
-{
+void EntryChecks::run(QLineEdit* entry) {
     if (!isOn(entry))
         return;
     if (!checks_.value(entry)())
         on_.insert(entry, false);
 }
 
-bool EntryChecks::eventFilter(QObject* watched, QEvent* event)
-{
+bool EntryChecks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         // A popup opened on the entry itself (its context menu) is not leaving it.
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
@@ -37,8 +34,7 @@ bool EntryChecks::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void EntryChecks::giveFocus(QWidget* target)
-{
+void EntryChecks::giveFocus(QWidget* target) {
     if (focusOutDepth_ == 0) {
         pending_ = nullptr;
         target->setFocus(Qt::OtherFocusReason);

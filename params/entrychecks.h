@@ -16,7 +16,7 @@ class TextValue;
 // its text. A check that fails switches off the entry that was left or changed, for the rest of
 // the run; the check itself empties the tested value and asks for the focus (giveFocus).
 class EntryChecks : public QObject {
-public:
+  public:
     using Check = std::function<bool()>;
 
     explicit EntryChecks(QObject* parent = nullptr) : QObject(parent) {}
@@ -32,10 +32,10 @@ public:
     // Drops a queued move: start-up hands the focus to the growth-days entry in the end.
     void cancelPendingFocus() { pending_ = nullptr; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void run(QLineEdit* entry);
 
     QHash<QLineEdit*, Check> checks_;

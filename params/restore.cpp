@@ -5,8 +5,7 @@
 
 namespace ostrevan {
 
-std::optional<QStringList> loadBackup(const QDir& dir)
-{
+std::optional<QStringList> loadBackup(const QDir& dir) {
     const QStringList listed = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (!listed.contains(backupFileName(), Qt::CaseSensitive))
         return std::nullopt;

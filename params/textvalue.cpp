@@ -5,16 +5,16 @@
 
 namespace ostrevan {
 
-void TextValue::bind(QLineEdit* widget)
-{
+void TextValue::bind(QLineEdit* widget) {
     widget_ = widget;
     widget_->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QString TextValue::get() const { return widget_->text(); }
+QString TextValue::get() const {
+    return widget_->text();
+}
 
-void TextValue::set(const QString& text)
-{
+void TextValue::set(const QString& text) {
     if (widget_->text() == text)
         return;
     widget_->setText(text);
@@ -22,6 +22,8 @@ void TextValue::set(const QString& text)
         hook_();
 }
 
-void TextValue::setQuietly(const QString& text) { widget_->setText(text); }
+void TextValue::setQuietly(const QString& text) {
+    widget_->setText(text);
+}
 
 } // namespace ostrevan

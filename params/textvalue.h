@@ -11,7 +11,7 @@ namespace ostrevan {
 // changes it, and a change made by the program shows at once. The program reads and sets inputs
 // only through their text value, so that a change to a different text can run the entry's check.
 class TextValue {
-public:
+  public:
     TextValue() = default;
 
     // A text value holds any text: the entry's default limit of 32767 characters is lifted.
@@ -25,7 +25,7 @@ public:
 
     void onProgramChange(std::function<void()> hook) { hook_ = std::move(hook); }
 
-private:
+  private:
     QLineEdit* widget_ = nullptr;
     std::function<void()> hook_;
 };

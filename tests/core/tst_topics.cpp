@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(TopicAnswer)
 class TestTopics : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void fertiliserByCalcium_data();
     void fertiliserByCalcium();
     void seedAmountByArea_data();
@@ -28,8 +28,7 @@ private Q_SLOTS:
     void aboutTextIsFormattedOnce();
 };
 
-void TestTopics::fertiliserByCalcium_data()
-{
+void TestTopics::fertiliserByCalcium_data() {
     QTest::addColumn<QString>("calcium");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("phosphate"); // the amount text, or "" for the band A text
@@ -52,8 +51,7 @@ void TestTopics::fertiliserByCalcium_data()
     QTest::newRow("empty is no number") << "" << Action::Nothing << "";
 }
 
-void TestTopics::fertiliserByCalcium()
-{
+void TestTopics::fertiliserByCalcium() {
     QFETCH(QString, calcium);
     QFETCH(Action, action);
     QFETCH(QString, phosphate);
@@ -63,32 +61,38 @@ void TestTopics::fertiliserByCalcium()
     if (action != Action::Show)
         return;
     const QString expected =
-        phosphate.isEmpty()
-            ? texts::fertiliserBandA()
-            : fillTemplate(texts::fertiliserWithPhosphateTemplate(), {phosphate});
+        phosphate.isEmpty() ? texts::fertiliserBandA()
+                            : fillTemplate(texts::fertiliserWithPhosphateTemplate(), {phosphate});
     QCOMPARE(answer.text, expected);
     QCOMPARE(answer.text.contains(QStringLiteral("钙镁磷肥")), !phosphate.isEmpty());
     QVERIFY(answer.text.contains(QStringLiteral("N-P₂O₅-K₂O=15-15-15")));
 }
 
-void TestTopics::seedAmountByArea_data()
-{
+void TestTopics::seedAmountByArea_data() {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("line"); // empty: nothing happens
-    QTest::newRow("default 50 mu") << "50" << "    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。";
-    QTest::newRow("12.5 mu") << "12.5" << "    你需要准备带壳秋花生种或相当活力的花生种187.5㎏。";
-    QTest::newRow("negative area passes") << "-5" << "    你需要准备带壳秋花生种或相当活力的花生种-75.0㎏。";
-    QTest::newRow("tiny area rounds to zero") << "0.0001"
-                                              << "    你需要准备带壳秋花生种或相当活力的花生种0.0㎏。";
-    QTest::newRow("exponent form from 1e16") << "1e15"
-                                             << "    你需要准备带壳秋花生种或相当活力的花生种1.5e+16㎏。";
-    QTest::newRow("overflow is inf") << "1e308" << "    你需要准备带壳秋花生种或相当活力的花生种inf㎏。";
-    QTest::newRow("abc is no number") << "abc" << "";
-    QTest::newRow("full-width digits fail the number test") << "５０" << "";
+    QTest::newRow("default 50 mu") << "50"
+                                   << "    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。";
+    QTest::newRow("12.5 mu") << "12.5"
+                             << "    你需要准备带壳秋花生种或相当活力的花生种187.5㎏。";
+    QTest::newRow("negative area passes")
+        << "-5"
+        << "    你需要准备带壳秋花生种或相当活力的花生种-75.0㎏。";
+    QTest::newRow("tiny area rounds to zero")
+        << "0.0001"
+        << "    你需要准备带壳秋花生种或相当活力的花生种0.0㎏。";
+    QTest::newRow("exponent form from 1e16")
+        << "1e15"
+        << "    你需要准备带壳秋花生种或相当活力的花生种1.5e+16㎏。";
+    QTest::newRow("overflow is inf") << "1e308"
+                                     << "    你需要准备带壳秋花生种或相当活力的花生种inf㎏。";
+    QTest::newRow("abc is no number") << "abc"
+                                      << "";
+    QTest::newRow("full-width digits fail the number test") << "５０"
+                                                            << "";
 }
 
-void TestTopics::seedAmountByArea()
-{
+void TestTopics::seedAmountByArea() {
     QFETCH(QString, area);
     QFETCH(QString, line);
     const TopicAnswer answer = seedAmountAdvice(area);
@@ -97,31 +101,32 @@ void TestTopics::seedAmountByArea()
     QCOMPARE(answer.save, !line.isEmpty());
 }
 
-void TestTopics::cropTopics_data()
-{
+void TestTopics::cropTopics_data() {
     QTest::addColumn<QString>("crop");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("planting");
     QTest::addColumn<QString>("rotation"); // empty: the area is cleared, nothing saved
     QTest::newRow("rice") << "水稻"
-                          << "花生与水稻轮作，可提高花生、水稻的产量和品质，能降低花生青枯病和杂草危害，是主推的水旱轮作模式！"
-                          << texts::siteRice() << texts::plantingRice() << texts::rotationPattern(0);
-    QTest::newRow("sesame") << "芝麻"
-                            << "花生与芝麻轮作，可提高花生、芝麻的产量和品质，是建议的旱旱轮作模式！"
-                            << texts::siteOther() << texts::plantingOther()
-                            << texts::rotationPattern(4);
-    QTest::newRow("sugarcane") << "甘蔗"
-                               << "花生与甘蔗轮作，可提高花生、甘蔗的产量和品质，是建议的旱旱轮作模式！"
-                               << texts::siteOther() << texts::plantingOther()
-                               << texts::rotationPattern(5);
+                          << "花生与水稻轮作，可提高花生、水稻的产量和品质，能降低花生青枯病和杂草"
+                             "危害，是主推的水旱轮作模式！"
+                          << texts::siteRice() << texts::plantingRice()
+                          << texts::rotationPattern(0);
+    QTest::newRow("sesame")
+        << "芝麻"
+        << "花生与芝麻轮作，可提高花生、芝麻的产量和品质，是建议的旱旱轮作模式！"
+        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(4);
+    QTest::newRow("sugarcane")
+        << "甘蔗"
+        << "花生与甘蔗轮作，可提高花生、甘蔗的产量和品质，是建议的旱旱轮作模式！"
+        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(5);
     QTest::newRow("crop outside the list, from a restored file")
-        << "小麦" << "花生与小麦轮作，可提高花生、小麦的产量和品质，是建议的旱旱轮作模式！"
+        << "小麦"
+        << "花生与小麦轮作，可提高花生、小麦的产量和品质，是建议的旱旱轮作模式！"
         << texts::siteOther() << texts::plantingOther() << QString();
 }
 
-void TestTopics::cropTopics()
-{
+void TestTopics::cropTopics() {
     QFETCH(QString, crop);
     QFETCH(QString, notice);
     QFETCH(QString, site);
@@ -136,23 +141,21 @@ void TestTopics::cropTopics()
     QCOMPARE(pattern.save, !rotation.isEmpty());
 }
 
-void TestTopics::styleAndSaving_data()
-{
+void TestTopics::styleAndSaving_data() {
     QTest::addColumn<TopicAnswer>("answer");
     QTest::addColumn<TextStyle>("style");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("rotation notice: large, not saved") << rotationNotice(QStringLiteral("玉米"))
-                                                       << TextStyle::Tag << false;
+    QTest::newRow("rotation notice: large, not saved")
+        << rotationNotice(QStringLiteral("玉米")) << TextStyle::Tag << false;
     QTest::newRow("help: base font, not saved") << helpAnswer() << TextStyle::Base << false;
     QTest::newRow("about: bold, not saved") << aboutAnswer() << TextStyle::Tag1 << false;
-    QTest::newRow("fixed topic: bold, saved") << fixedTopic(texts::harvest()) << TextStyle::Tag1
-                                              << true;
-    QTest::newRow("site: bold, saved") << siteAdvice(QStringLiteral("玉米")) << TextStyle::Tag1
-                                       << true;
+    QTest::newRow("fixed topic: bold, saved")
+        << fixedTopic(texts::harvest()) << TextStyle::Tag1 << true;
+    QTest::newRow("site: bold, saved")
+        << siteAdvice(QStringLiteral("玉米")) << TextStyle::Tag1 << true;
 }
 
-void TestTopics::styleAndSaving()
-{
+void TestTopics::styleAndSaving() {
     QFETCH(TopicAnswer, answer);
     QFETCH(TextStyle, style);
     QFETCH(bool, saves);
@@ -161,8 +164,7 @@ void TestTopics::styleAndSaving()
     QCOMPARE(answer.save, saves);
 }
 
-void TestTopics::aboutTextIsFormattedOnce()
-{
+void TestTopics::aboutTextIsFormattedOnce() {
     QVERIFY(abouttext.contains(QStringLiteral("软件名称：Ostrevan\n")));
     QVERIFY(abouttext.contains(QString::number(证书号)));
     QVERIFY(!abouttext.contains(QStringLiteral("{}")));

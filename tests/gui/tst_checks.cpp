@@ -11,8 +11,7 @@ using namespace ostrevan;
 namespace {
 
 // Replaces the entry's text as a user does: click in, select all, type.
-void typeInto(QLineEdit* entry, const QString& text)
-{
+void typeInto(QLineEdit* entry, const QString& text) {
     WindowFixture::clickInto(entry);
     QTRY_VERIFY(entry->hasFocus());
     entry->selectAll();
@@ -27,7 +26,7 @@ void typeInto(QLineEdit* entry, const QString& text)
 class TestChecks : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void leavingWithInvalidTextEmptiesOnce_data();
     void leavingWithInvalidTextEmptiesOnce();
     void leavingWithValidTextChangesNothing_data();
@@ -41,22 +40,27 @@ private Q_SLOTS:
     void programChangeRunsCheck();
 };
 
-void TestChecks::leavingWithInvalidTextEmptiesOnce_data()
-{
+void TestChecks::leavingWithInvalidTextEmptiesOnce_data() {
     QTest::addColumn<QString>("entryName");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("area abc") << "field_area" << "abc";
-    QTest::newRow("nitrogen with comma decimal") << "N" << "1,5";
-    QTest::newRow("calcium with two points") << "Ca" << "1.2.3";
-    QTest::newRow("pH exponent without digits") << "pH" << "1e";
-    QTest::newRow("sowing date 2020-3-1") << "播种日期" << "2020-3-1";
-    QTest::newRow("sowing date of eleven characters") << "播种日期" << "2020-03-011";
-    QTest::newRow("empty peanut variety") << "花生品种" << "";
+    QTest::newRow("area abc") << "field_area"
+                              << "abc";
+    QTest::newRow("nitrogen with comma decimal") << "N"
+                                                 << "1,5";
+    QTest::newRow("calcium with two points") << "Ca"
+                                             << "1.2.3";
+    QTest::newRow("pH exponent without digits") << "pH"
+                                                << "1e";
+    QTest::newRow("sowing date 2020-3-1") << "播种日期"
+                                          << "2020-3-1";
+    QTest::newRow("sowing date of eleven characters") << "播种日期"
+                                                      << "2020-03-011";
+    QTest::newRow("empty peanut variety") << "花生品种"
+                                          << "";
 }
 
 // Leaving empties the value and puts the cursor back; leaving again then checks nothing.
-void TestChecks::leavingWithInvalidTextEmptiesOnce()
-{
+void TestChecks::leavingWithInvalidTextEmptiesOnce() {
     QFETCH(QString, entryName);
     QFETCH(QString, typed);
     WindowFixture f;
@@ -74,22 +78,28 @@ void TestChecks::leavingWithInvalidTextEmptiesOnce()
     QCOMPARE(entry->text(), QString());
 }
 
-void TestChecks::leavingWithValidTextChangesNothing_data()
-{
+void TestChecks::leavingWithValidTextChangesNothing_data() {
     QTest::addColumn<QString>("entryName");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("area with blanks around") << "field_area" << " 7 ";
-    QTest::newRow("nitrogen 1e3") << "N" << "1e3";
-    QTest::newRow("phosphorus .5") << "P" << ".5";
-    QTest::newRow("potassium 5.") << "K" << "5.";
-    QTest::newRow("negative calcium") << "Ca" << "-12";
-    QTest::newRow("pH of 40 has no range") << "pH" << "40";
-    QTest::newRow("date with slashes has ten characters") << "播种日期" << "2020/03/01";
-    QTest::newRow("variety of blanks") << "花生品种" << "   ";
+    QTest::newRow("area with blanks around") << "field_area"
+                                             << " 7 ";
+    QTest::newRow("nitrogen 1e3") << "N"
+                                  << "1e3";
+    QTest::newRow("phosphorus .5") << "P"
+                                   << ".5";
+    QTest::newRow("potassium 5.") << "K"
+                                  << "5.";
+    QTest::newRow("negative calcium") << "Ca"
+                                      << "-12";
+    QTest::newRow("pH of 40 has no range") << "pH"
+                                           << "40";
+    QTest::newRow("date with slashes has ten characters") << "播种日期"
+                                                          << "2020/03/01";
+    QTest::newRow("variety of blanks") << "花生品种"
+                                       << "   ";
 }
 
-void TestChecks::leavingWithValidTextChangesNothing()
-{
+void TestChecks::leavingWithValidTextChangesNothing() {
     QFETCH(QString, entryName);
     QFETCH(QString, typed);
     WindowFixture f;
@@ -103,8 +113,7 @@ void TestChecks::leavingWithValidTextChangesNothing()
     QVERIFY(f.ui->checks.isOn(entry));
 }
 
-void TestChecks::tabOutOfEmptyEntryComesBackOnce()
-{
+void TestChecks::tabOutOfEmptyEntryComesBackOnce() {
     WindowFixture f;
     typeInto(f.ui->N, QString());
     QTest::keyClick(f.ui->N, Qt::Key_Tab);
@@ -114,8 +123,7 @@ void TestChecks::tabOutOfEmptyEntryComesBackOnce()
     QCOMPARE(f.ui->N->text(), QString());
 }
 
-void TestChecks::rotationVarietyChecksPeanutVariety()
-{
+void TestChecks::rotationVarietyChecksPeanutVariety() {
     WindowFixture f;
     f.ui->花生品种V.setQuietly(QString());
     WindowFixture::clickInto(f.ui->轮作品种);
@@ -142,8 +150,7 @@ void TestChecks::rotationVarietyChecksPeanutVariety()
     QCOMPARE(f.ui->花生品种->text(), QString());
 }
 
-void TestChecks::windowLosingFocusRunsCheck()
-{
+void TestChecks::windowLosingFocusRunsCheck() {
     WindowFixture f;
     typeInto(f.ui->K, QStringLiteral("abc"));
     QWidget other;
@@ -154,8 +161,7 @@ void TestChecks::windowLosingFocusRunsCheck()
     QVERIFY(!f.ui->checks.isOn(f.ui->K));
 }
 
-void TestChecks::contextMenuIsNotLeaving()
-{
+void TestChecks::contextMenuIsNotLeaving() {
     WindowFixture f;
     typeInto(f.ui->field_area, QStringLiteral("abc"));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -173,8 +179,7 @@ void TestChecks::contextMenuIsNotLeaving()
 
 // The focus a failed check gives back is a focus change like any other: it runs the check of the
 // entry the user had just moved into.
-void TestChecks::focusGivenBackRunsCheckOfEntryLeft_data()
-{
+void TestChecks::focusGivenBackRunsCheckOfEntryLeft_data() {
     QTest::addColumn<QString>("nitrogen");
     QTest::addColumn<bool>("nitrogenCheckStaysOn");
     QTest::addColumn<QString>("focusEndsIn");
@@ -182,8 +187,7 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft_data()
     QTest::newRow("empty entry fails in turn and takes the focus") << "" << false << "N";
 }
 
-void TestChecks::focusGivenBackRunsCheckOfEntryLeft()
-{
+void TestChecks::focusGivenBackRunsCheckOfEntryLeft() {
     QFETCH(QString, nitrogen);
     QFETCH(bool, nitrogenCheckStaysOn);
     QFETCH(QString, focusEndsIn);
@@ -199,8 +203,7 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft()
     QCOMPARE(f.ui->checks.isOn(f.ui->N), nitrogenCheckStaysOn);
 }
 
-void TestChecks::programChangeRunsCheck()
-{
+void TestChecks::programChangeRunsCheck() {
     WindowFixture f;
     f.ui->NV.set(QStringLiteral("93")); // the same text: no check
     QVERIFY(f.ui->checks.isOn(f.ui->N));

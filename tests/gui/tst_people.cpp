@@ -19,7 +19,7 @@ using namespace ostrevan;
 class TestPeople : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void accessibleNames_data();
     void accessibleNames();
     void dropDownLabelledByCaption();
@@ -29,23 +29,30 @@ private Q_SLOTS:
     void hostilePasteIsKeptWhole();
 };
 
-void TestPeople::accessibleNames_data()
-{
+void TestPeople::accessibleNames_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("name");
-    QTest::newRow("area") << "field_area" << "耕地面积(亩)";
-    QTest::newRow("calcium") << "Ca" << "交换性钙(cmol/㎏)";
-    QTest::newRow("pH") << "pH" << "pH";
-    QTest::newRow("sowing date") << "播种日期" << "花生播种日期";
-    QTest::newRow("peanut variety") << "花生品种" << "花生品种";
-    QTest::newRow("growth days") << "生育天数" << "花生生育天数";
-    QTest::newRow("rotation variety") << "轮作品种" << "水稻品种";
-    QTest::newRow("a button reads its caption") << "施肥技术" << "施肥技术";
-    QTest::newRow("result area") << "textResult" << "查询结果";
+    QTest::newRow("area") << "field_area"
+                          << "耕地面积(亩)";
+    QTest::newRow("calcium") << "Ca"
+                             << "交换性钙(cmol/㎏)";
+    QTest::newRow("pH") << "pH"
+                        << "pH";
+    QTest::newRow("sowing date") << "播种日期"
+                                 << "花生播种日期";
+    QTest::newRow("peanut variety") << "花生品种"
+                                    << "花生品种";
+    QTest::newRow("growth days") << "生育天数"
+                                 << "花生生育天数";
+    QTest::newRow("rotation variety") << "轮作品种"
+                                      << "水稻品种";
+    QTest::newRow("a button reads its caption") << "施肥技术"
+                                                << "施肥技术";
+    QTest::newRow("result area") << "textResult"
+                                 << "查询结果";
 }
 
-void TestPeople::accessibleNames()
-{
+void TestPeople::accessibleNames() {
     QFETCH(QString, objectName);
     QFETCH(QString, name);
     WindowFixture f;
@@ -58,27 +65,24 @@ void TestPeople::accessibleNames()
 
 // A combo box's accessible name is its current text on Linux; its caption reaches a screen reader
 // as the label it is labelled by.
-void TestPeople::dropDownLabelledByCaption()
-{
+void TestPeople::dropDownLabelledByCaption() {
     WindowFixture f;
     QCOMPARE(f.ui->轮作作物->accessibleName(), QStringLiteral("轮作作物"));
-    const auto relations = QAccessible::queryAccessibleInterface(f.ui->轮作作物)
-                               ->relations(QAccessible::Label);
+    const auto relations =
+        QAccessible::queryAccessibleInterface(f.ui->轮作作物)->relations(QAccessible::Label);
     QVERIFY(std::any_of(relations.begin(), relations.end(), [&](const auto& relation) {
         return relation.first->object() == f.ui->label轮作作物;
     }));
 }
 
-void TestPeople::rotationVarietyNamedByCurrentCrop()
-{
+void TestPeople::rotationVarietyNamedByCurrentCrop() {
     WindowFixture f;
     Q_EMIT f.ui->轮作作物->activated(5);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.ui->轮作品种)->text(QAccessible::Name),
              QStringLiteral("甘蔗品种"));
 }
 
-void TestPeople::inputMethodCommitReachesTextValue()
-{
+void TestPeople::inputMethodCommitReachesTextValue() {
     WindowFixture f;
     f.ui->花生品种->setFocus();
     QTRY_VERIFY(f.ui->花生品种->hasFocus());
@@ -91,8 +95,7 @@ void TestPeople::inputMethodCommitReachesTextValue()
     QCOMPARE(f.ui->花生品种V.get(), QStringLiteral("花育"));
 }
 
-void TestPeople::contextMenuSpeaksChinese()
-{
+void TestPeople::contextMenuSpeaksChinese() {
     if (!installQtChinese(*qApp))
         QSKIP("Qt's Simplified Chinese translation is not installed (qt6-translations-l10n)");
     WindowFixture f;
@@ -106,8 +109,7 @@ void TestPeople::contextMenuSpeaksChinese()
 
 // A huge paste with control, bidirectional and combining characters: kept whole in the entry,
 // saved, and read back the same at the next start.
-void TestPeople::hostilePasteIsKeptWhole()
-{
+void TestPeople::hostilePasteIsKeptWhole() {
     const QString pasted = QString(1 << 20, u'x') + QString::fromUtf16(u"\0\u202e\u0301🥜", 5);
     QByteArray saved;
     {

@@ -11,8 +11,7 @@ using namespace ostrevan;
 
 namespace {
 
-QByteArray fixture(const QString& name)
-{
+QByteArray fixture(const QString& name) {
     QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
@@ -20,21 +19,19 @@ QByteArray fixture(const QString& name)
 }
 
 // What the inputs show, in the order of the backup file, then the caption and the growth days.
-QStringList shownValues(const WindowFixture& f)
-{
+QStringList shownValues(const WindowFixture& f) {
     const 主界面& ui = *f.ui;
-    return {ui.field_areaV.get(), ui.NV.get(),       ui.PV.get(),         ui.KV.get(),
-            ui.CaV.get(),         ui.OMV.get(),      ui.pHV.get(),        ui.播种日期V.get(),
+    return {ui.field_areaV.get(), ui.NV.get(),        ui.PV.get(),        ui.KV.get(),
+            ui.CaV.get(),         ui.OMV.get(),       ui.pHV.get(),       ui.播种日期V.get(),
             ui.花生品种V.get(),   ui.轮作作物V.get(), ui.轮作品种V.get(), ui.label轮作品种V.get(),
             ui.生育天数V.get()};
 }
 
 // The checked entries whose check is switched off, by name, sorted.
-QStringList checksOff(const WindowFixture& f)
-{
+QStringList checksOff(const WindowFixture& f) {
     QStringList off;
-    for (const char* name : {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种",
-                             "轮作品种"}) {
+    for (const char* name :
+         {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种", "轮作品种"}) {
         const QString entryName = QString::fromUtf8(name);
         if (!f.ui->checks.isOn(f.window->findChild<QLineEdit*>(entryName)))
             off << entryName;
@@ -43,21 +40,23 @@ QStringList checksOff(const WindowFixture& f)
     return off;
 }
 
-void press(const WindowFixture& f, const QString& caption)
-{
+void press(const WindowFixture& f, const QString& caption) {
     QTest::mouseClick(f.window->findChild<QPushButton*>(caption), Qt::LeftButton);
 }
 
-QStringList values(const char* text) { return QString::fromUtf8(text).split(u'|'); }
+QStringList values(const char* text) {
+    return QString::fromUtf8(text).split(u'|');
+}
 
-const char* const defaults2020 = "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
+const char* const defaults2020 =
+    "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
 
 } // namespace
 
 class TestRestore : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void restore_data();
     void restore();
     void noFileOrWrongLetterCase_data();
@@ -72,8 +71,7 @@ private Q_SLOTS:
     void saveIntoVanishedDirectoryIsDropped();
 };
 
-void TestRestore::restore_data()
-{
+void TestRestore::restore_data() {
     QTest::addColumn<QString>("fixtureName");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("off");
@@ -100,20 +98,18 @@ void TestRestore::restore_data()
     row("fewer than eleven values fill what they have", "restore/fewer-values.txt",
         "12|80|20|132|2.0|30.42|6.0|2026-03-01|Dunmar 12|水稻|Selvane|水稻品种|80", "");
     row("values after the eleventh ignored", "restore/twelve-values.txt", defaults2020, "");
-    row("pretty-printed file with line breaks around", "restore/pretty-printed.txt",
-        defaults2020, "");
+    row("pretty-printed file with line breaks around", "restore/pretty-printed.txt", defaults2020,
+        "");
     row("values that are no strings go through the checks as their JSON text",
         "restore/non-string-values.txt",
         "12|2.5|||||6.0|2026-04-10|Dunmar 12|水稻|Selvane|水稻品种|40", "Ca|K|OM|P");
     row("crop outside the list shown as it stands", "restore/unknown-crop.txt",
         "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|小麦|Selvane|小麦品种|2271", "");
-    row("ten-character date that is no date is kept, days empty",
-        "restore/date-with-slashes.txt",
+    row("ten-character date that is no date is kept, days empty", "restore/date-with-slashes.txt",
         "50|93|23|132|2.0|30.42|6.0|2020/03/01|Dunmar 12|水稻|Selvane|水稻品种|", "");
 }
 
-void TestRestore::restore()
-{
+void TestRestore::restore() {
     QFETCH(QString, fixtureName);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, off);
@@ -125,16 +121,14 @@ void TestRestore::restore()
     QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
 }
 
-void TestRestore::noFileOrWrongLetterCase_data()
-{
+void TestRestore::noFileOrWrongLetterCase_data() {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("no file") << QString();
     QTest::newRow("lower-case name") << QStringLiteral("ostrevanbackdata.txt");
     QTest::newRow("upper-case name") << QStringLiteral("OSTREVANBACKDATA.TXT");
 }
 
-void TestRestore::noFileOrWrongLetterCase()
-{
+void TestRestore::noFileOrWrongLetterCase() {
     QFETCH(QString, fileName);
     QTemporaryDir dir;
     if (!fileName.isEmpty()) {
@@ -154,10 +148,9 @@ void TestRestore::noFileOrWrongLetterCase()
     QDir::setCurrent(previous);
 }
 
-void TestRestore::unreadableFileIsKeptAside()
-{
-    for (const char* name : {"restore/not-json.txt", "restore/array.txt", "restore/binary.txt",
-                             "restore/empty.txt"}) {
+void TestRestore::unreadableFileIsKeptAside() {
+    for (const char* name :
+         {"restore/not-json.txt", "restore/array.txt", "restore/binary.txt", "restore/empty.txt"}) {
         QByteArray bytes = fixture(QString::fromUtf8(name));
         if (bytes.isNull())
             bytes = QByteArray(""); // an empty file, not no file
@@ -170,24 +163,25 @@ void TestRestore::unreadableFileIsKeptAside()
     }
 }
 
-void TestRestore::growthDays_data()
-{
+void TestRestore::growthDays_data() {
     QTest::addColumn<QByteArray>("backup");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("sowingDate");
     QTest::addColumn<QString>("days");
-    const QByteArray sownOn20May = fixture(QStringLiteral("default-2020.txt"))
-                                       .replace("2020-03-01", "2026-05-20");
-    QTest::newRow("sown today") << sownOn20May << QDate(2026, 5, 20) << "2026-05-20" << "0";
-    QTest::newRow("sown tomorrow") << sownOn20May << QDate(2026, 5, 19) << "2026-05-20" << "-1";
-    QTest::newRow("15 January without a file")
-        << QByteArray() << QDate(2027, 1, 15) << "2027-03-01" << "-45";
+    const QByteArray sownOn20May =
+        fixture(QStringLiteral("default-2020.txt")).replace("2020-03-01", "2026-05-20");
+    QTest::newRow("sown today") << sownOn20May << QDate(2026, 5, 20) << "2026-05-20"
+                                << "0";
+    QTest::newRow("sown tomorrow") << sownOn20May << QDate(2026, 5, 19) << "2026-05-20"
+                                   << "-1";
+    QTest::newRow("15 January without a file") << QByteArray() << QDate(2027, 1, 15) << "2027-03-01"
+                                               << "-45";
     QTest::newRow("29 February of a leap year without a file")
-        << QByteArray() << QDate(2028, 2, 29) << "2028-03-01" << "-1";
+        << QByteArray() << QDate(2028, 2, 29) << "2028-03-01"
+        << "-1";
 }
 
-void TestRestore::growthDays()
-{
+void TestRestore::growthDays() {
     QFETCH(QByteArray, backup);
     QFETCH(QDate, today);
     QFETCH(QString, sowingDate);
@@ -197,8 +191,7 @@ void TestRestore::growthDays()
     QCOMPARE(f.ui->生育天数V.get(), days);
 }
 
-void TestRestore::savesByteExactAndRestoresSame()
-{
+void TestRestore::savesByteExactAndRestoresSame() {
     WindowFixture f({}, QDate(2020, 6, 1));
     QVERIFY(!f.hasSavedFile());
     press(f, QStringLiteral("品种选择"));
@@ -210,13 +203,10 @@ void TestRestore::savesByteExactAndRestoresSame()
     QVERIFY(f.savedFile().contains(R"("\u6709\u6548\u6c2e": "",)"));
 }
 
-void TestRestore::savedValuesComeBackUnchanged_data()
-{
+void TestRestore::savedValuesComeBackUnchanged_data() {
     QTest::addColumn<QString>("variety");
     QTest::addColumn<QString>("restored");
-    auto same = [](const char* name, const QString& text) {
-        QTest::newRow(name) << text << text;
-    };
+    auto same = [](const char* name, const QString& text) { QTest::newRow(name) << text << text; };
     same("quote, backslash, slash, tab", QStringLiteral("a\"b\\c/d\te"));
     same("line breaks", QStringLiteral("a\nb\rc"));
     same("emoji and CJK", QStringLiteral("花生🥜"));
@@ -227,8 +217,7 @@ void TestRestore::savedValuesComeBackUnchanged_data()
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u'a' << QStringLiteral("\ufffda");
 }
 
-void TestRestore::savedValuesComeBackUnchanged()
-{
+void TestRestore::savedValuesComeBackUnchanged() {
     QFETCH(QString, variety);
     QFETCH(QString, restored);
     QByteArray saved;
@@ -244,8 +233,7 @@ void TestRestore::savedValuesComeBackUnchanged()
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail
 // for root too, where permissions would not.
-void TestRestore::failedSaveKeepsOldFile()
-{
+void TestRestore::failedSaveKeepsOldFile() {
     const QByteArray old = fixture(QStringLiteral("default-2020.txt"));
     WindowFixture f(old);
     f.ui->花生品种V.set(QString(4096, u'x'));
@@ -262,8 +250,7 @@ void TestRestore::failedSaveKeepsOldFile()
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{backupFileName()});
 }
 
-void TestRestore::saveIntoVanishedDirectoryIsDropped()
-{
+void TestRestore::saveIntoVanishedDirectoryIsDropped() {
     WindowFixture f;
     QVERIFY(f.dir.remove());
     press(f, QStringLiteral("茎叶利用"));

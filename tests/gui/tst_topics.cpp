@@ -15,8 +15,7 @@ using namespace ostrevan;
 namespace {
 
 // Triggers a button by a mouse click, or a menu entry by a click on the menu bar.
-void trigger(const WindowFixture& f, const QString& caption)
-{
+void trigger(const WindowFixture& f, const QString& caption) {
     if (auto* button = f.window->findChild<QPushButton*>(caption)) {
         QTest::mouseClick(button, Qt::LeftButton);
         return;
@@ -27,15 +26,13 @@ void trigger(const WindowFixture& f, const QString& caption)
                               f.ui->mainmenubar->actionGeometry(action).center());
 }
 
-QFont fontOfFirstCharacter(const WindowFixture& f)
-{
+QFont fontOfFirstCharacter(const WindowFixture& f) {
     const QString text = f.result();
     const qsizetype first = text.indexOf(QRegularExpression(QStringLiteral("\\S")));
     QTextCursor cursor(f.ui->textResult->document());
     cursor.setPosition(int(first) + 1);
-    return cursor.charFormat().hasProperty(QTextFormat::FontPointSize)
-               ? cursor.charFormat().font()
-               : f.ui->textResult->font();
+    return cursor.charFormat().hasProperty(QTextFormat::FontPointSize) ? cursor.charFormat().font()
+                                                                       : f.ui->textResult->font();
 }
 
 } // namespace
@@ -43,7 +40,7 @@ QFont fontOfFirstCharacter(const WindowFixture& f)
 class TestTopicsInWindow : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void everyOutput_data();
     void everyOutput();
     void calciumThatIsNoNumberLeavesArea_data();
@@ -52,8 +49,7 @@ private Q_SLOTS:
     void invalidEntryIsSavedAsTypedAndKeepsFocus();
 };
 
-void TestTopicsInWindow::everyOutput_data()
-{
+void TestTopicsInWindow::everyOutput_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pointSize");
@@ -71,9 +67,9 @@ void TestTopicsInWindow::everyOutput_data()
         QStringLiteral("    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。"), 18, true, true);
     row(QStringLiteral("种子处理"), texts::seedTreatment(), 18, true, true);
     row(QStringLiteral("播种技术"), texts::sowingTechnique(), 18, true, true);
-    row(QStringLiteral("施肥技术"), fillTemplate(texts::fertiliserWithPhosphateTemplate(),
-                                              {QStringLiteral("75")}),
-        18, true, true);
+    row(QStringLiteral("施肥技术"),
+        fillTemplate(texts::fertiliserWithPhosphateTemplate(), {QStringLiteral("75")}), 18, true,
+        true);
     row(QStringLiteral("除草技术"), texts::weedControl(), 18, true, true);
     row(QStringLiteral("生长调控"), texts::growthRegulation(), 18, true, true);
     row(QStringLiteral("水分管理"), texts::waterManagement(), 18, true, true);
@@ -86,8 +82,7 @@ void TestTopicsInWindow::everyOutput_data()
     row(QStringLiteral("关于"), abouttext, 18, true, false);
 }
 
-void TestTopicsInWindow::everyOutput()
-{
+void TestTopicsInWindow::everyOutput() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
     QFETCH(int, pointSize);
@@ -104,16 +99,16 @@ void TestTopicsInWindow::everyOutput()
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
 }
 
-void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea_data()
-{
+void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea_data() {
     QTest::addColumn<QString>("calcium");
     QTest::addColumn<QString>("remains");
-    QTest::newRow("abc keeps what was shown") << "abc" << "shown before";
-    QTest::newRow("nan clears the area") << "nan" << "";
+    QTest::newRow("abc keeps what was shown") << "abc"
+                                              << "shown before";
+    QTest::newRow("nan clears the area") << "nan"
+                                         << "";
 }
 
-void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea()
-{
+void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea() {
     QFETCH(QString, calcium);
     QFETCH(QString, remains);
     WindowFixture f;
@@ -125,8 +120,7 @@ void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea()
     QVERIFY(!f.hasSavedFile());
 }
 
-void TestTopicsInWindow::unknownCropClearsRotationPatterns()
-{
+void TestTopicsInWindow::unknownCropClearsRotationPatterns() {
     WindowFixture f;
     f.ui->轮作作物V.set(QStringLiteral("小麦"));
     trigger(f, QStringLiteral("轮作模式"));
@@ -138,8 +132,7 @@ void TestTopicsInWindow::unknownCropClearsRotationPatterns()
 
 // A click on a button leaves the focus and the check where they are; the save takes the text as
 // it stands. The check runs later, when the focus leaves.
-void TestTopicsInWindow::invalidEntryIsSavedAsTypedAndKeepsFocus()
-{
+void TestTopicsInWindow::invalidEntryIsSavedAsTypedAndKeepsFocus() {
     WindowFixture f;
     WindowFixture::clickInto(f.ui->N);
     QTRY_VERIFY(f.ui->N->hasFocus());

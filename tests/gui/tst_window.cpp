@@ -26,21 +26,18 @@ const QStringList buttonCaptions{
     QStringLiteral("生长调控"), QStringLiteral("水分管理"), QStringLiteral("病虫防治"),
     QStringLiteral("及时收获"), QStringLiteral("茎叶利用")};
 
-QPushButton* button(const WindowFixture& f, const QString& caption)
-{
+QPushButton* button(const WindowFixture& f, const QString& caption) {
     return f.window->findChild<QPushButton*>(caption);
 }
 
-QAction* menuEntry(const WindowFixture& f, const QString& caption)
-{
+QAction* menuEntry(const WindowFixture& f, const QString& caption) {
     for (QAction* action : f.ui->mainmenubar->actions())
         if (action->text() == caption)
             return action;
     return nullptr;
 }
 
-QTextCharFormat formatAt(const WindowFixture& f, int position)
-{
+QTextCharFormat formatAt(const WindowFixture& f, int position) {
     QTextCursor cursor(f.ui->textResult->document());
     cursor.setPosition(position + 1);
     return cursor.charFormat();
@@ -51,7 +48,7 @@ QTextCharFormat formatAt(const WindowFixture& f, int position)
 class TestWindow : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void titleSizeAndWelcome();
     void defaults_data();
     void defaults();
@@ -66,8 +63,7 @@ private Q_SLOTS:
     void quitClosesWindow();
 };
 
-void TestWindow::titleSizeAndWelcome()
-{
+void TestWindow::titleSizeAndWelcome() {
     WindowFixture f;
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Ostrevan"));
     QCOMPARE(f.window->size(), QSize(1200, 600));
@@ -80,8 +76,7 @@ void TestWindow::titleSizeAndWelcome()
     QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
 }
 
-void TestWindow::defaults_data()
-{
+void TestWindow::defaults_data() {
     QTest::addColumn<QString>("captionName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
@@ -98,15 +93,16 @@ void TestWindow::defaults_data()
     row("calcium keeps its zero", "LabelCa", "交换性钙(cmol/㎏)", "Ca", "2.0");
     row("organic matter, doubled parentheses", "labelOM", "有机质((g/㎏))", "OM", "30.42");
     row("pH", "labelpH", "pH", "pH", "6.0");
-    row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期", "2026-03-01");
+    row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期",
+        "2026-03-01");
     row("peanut variety", "label花生品种", "花生品种", "花生品种", "Dunmar 12");
     row("growth days from 1 March to 20 May", "label生育天数", "花生生育天数", "生育天数", "80");
     row("rotation crop", "label轮作作物", "轮作作物", "轮作作物", "水稻");
-    row("rotation variety under its caption entry", "label轮作品种", "水稻品种", "轮作品种", "Selvane");
+    row("rotation variety under its caption entry", "label轮作品种", "水稻品种", "轮作品种",
+        "Selvane");
 }
 
-void TestWindow::defaults()
-{
+void TestWindow::defaults() {
     QFETCH(QString, captionName);
     QFETCH(QString, caption);
     QFETCH(QString, inputName);
@@ -125,33 +121,32 @@ void TestWindow::defaults()
     QCOMPARE(textShown, text);
 }
 
-void TestWindow::menuBarHasFivePlainEntries()
-{
+void TestWindow::menuBarHasFivePlainEntries() {
     WindowFixture f;
     QStringList captions;
     for (QAction* action : f.ui->mainmenubar->actions()) {
         captions << action->text();
         QVERIFY(!action->menu());
     }
-    QCOMPARE(captions, QStringList({QStringLiteral("生长发育时期"), QStringLiteral("营养特点"),
-                                    QStringLiteral("帮助"), QStringLiteral("关于"),
-                                    QStringLiteral("退出")}));
+    QCOMPARE(captions,
+             QStringList({QStringLiteral("生长发育时期"), QStringLiteral("营养特点"),
+                          QStringLiteral("帮助"), QStringLiteral("关于"), QStringLiteral("退出")}));
     QCOMPARE(f.window->menuBar(), f.ui->mainmenubar);
 }
 
-void TestWindow::fontsResolveToChineseFaces_data()
-{
+void TestWindow::fontsResolveToChineseFaces_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("chineseFamilies");
-    const QString serif = QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
-    const QString sans = QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
+    const QString serif =
+        QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
+    const QString sans =
+        QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
     QTest::newRow("宋体 18") << songti(18) << serif;
     QTest::newRow("宋体 36 bold") << songti(36, true) << serif;
     QTest::newRow("黑体 12 bold") << heiti(12, true) << sans;
 }
 
-void TestWindow::fontsResolveToChineseFaces()
-{
+void TestWindow::fontsResolveToChineseFaces() {
     QFETCH(QFont, font);
     QFETCH(QString, chineseFamilies);
     const QFontInfo info(font);
@@ -160,12 +155,11 @@ void TestWindow::fontsResolveToChineseFaces()
     QVERIFY(QFontMetrics(font).inFontUcs4(U'宋'));
 }
 
-void TestWindow::tabOrder()
-{
+void TestWindow::tabOrder() {
     WindowFixture f;
     auto* ui = f.ui;
-    const QList<QWidget*> entries{ui->field_area, ui->N,       ui->P,       ui->K,
-                                  ui->Ca,         ui->OM,      ui->pH,      ui->播种日期,
+    const QList<QWidget*> entries{ui->field_area, ui->N,        ui->P,        ui->K,
+                                  ui->Ca,         ui->OM,       ui->pH,       ui->播种日期,
                                   ui->花生品种,   ui->轮作作物, ui->生育天数, ui->label轮作品种,
                                   ui->轮作品种};
     QList<QWidget*> expected = entries;
@@ -183,8 +177,7 @@ void TestWindow::tabOrder()
     }
 }
 
-void TestWindow::clickOnButtonOrMenuKeepsFocus()
-{
+void TestWindow::clickOnButtonOrMenuKeepsFocus() {
     WindowFixture f;
     WindowFixture::clickInto(f.ui->N);
     QTRY_VERIFY(f.ui->N->hasFocus());
@@ -193,14 +186,14 @@ void TestWindow::clickOnButtonOrMenuKeepsFocus()
     QTest::mouseClick(button(f, QStringLiteral("选地整地")), Qt::LeftButton);
     QVERIFY(f.ui->N->hasFocus());
     QCOMPARE(f.ui->N->text(), QStringLiteral("93abc"));
-    QTest::mouseClick(f.ui->mainmenubar, Qt::LeftButton, {},
-                      f.ui->mainmenubar->actionGeometry(menuEntry(f, QStringLiteral("帮助"))).center());
+    QTest::mouseClick(
+        f.ui->mainmenubar, Qt::LeftButton, {},
+        f.ui->mainmenubar->actionGeometry(menuEntry(f, QStringLiteral("帮助"))).center());
     QVERIFY(f.ui->N->hasFocus());
     QVERIFY(f.result().contains(QStringLiteral("使用说明")));
 }
 
-void TestWindow::pickingCropSetsCaptionNotVariety()
-{
+void TestWindow::pickingCropSetsCaptionNotVariety() {
     WindowFixture f;
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
     f.ui->轮作品种->setText(QStringLiteral("桂糖42"));
@@ -213,8 +206,7 @@ void TestWindow::pickingCropSetsCaptionNotVariety()
     QVERIFY(!f.hasSavedFile());
 }
 
-void TestWindow::pickingSameCropCountsAsSelection()
-{
+void TestWindow::pickingSameCropCountsAsSelection() {
     WindowFixture f;
     f.ui->label轮作品种->setText(QStringLiteral("edited"));
     f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
@@ -224,8 +216,7 @@ void TestWindow::pickingSameCropCountsAsSelection()
     QCOMPARE(formatAt(f, 0).font().pointSize(), 36);
 }
 
-void TestWindow::displayStepReplacesEverything()
-{
+void TestWindow::displayStepReplacesEverything() {
     WindowFixture f;
     f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
     QPushButton* varieties = button(f, QStringLiteral("品种选择"));
@@ -238,8 +229,7 @@ void TestWindow::displayStepReplacesEverything()
     QVERIFY(formatAt(f, 1).font().bold());
 }
 
-void TestWindow::quitClosesWindow()
-{
+void TestWindow::quitClosesWindow() {
     WindowFixture f;
     menuEntry(f, QStringLiteral("退出"))->trigger();
     QVERIFY(!f.window->isVisible());

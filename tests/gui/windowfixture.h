@@ -21,8 +21,7 @@ struct WindowFixture {
     ostrevan::主界面* ui = nullptr;
 
     // backup: the content of the backup file to start with; a null array means no file.
-    explicit WindowFixture(const QByteArray& backup = {}, QDate today = QDate(2026, 5, 20))
-    {
+    explicit WindowFixture(const QByteArray& backup = {}, QDate today = QDate(2026, 5, 20)) {
         QDir::setCurrent(dir.path());
         if (!backup.isNull()) {
             QFile file(ostrevan::backupFileName());
@@ -36,24 +35,21 @@ struct WindowFixture {
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the main window did not become active");
     }
-    ~WindowFixture()
-    {
+    ~WindowFixture() {
         window.reset();
         QDir::setCurrent(previousDir);
     }
 
     QString result() const { return ui->textResult->toPlainText(); }
 
-    QByteArray savedFile() const
-    {
+    QByteArray savedFile() const {
         QFile file(dir.filePath(ostrevan::backupFileName()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     bool hasSavedFile() const { return QFile::exists(dir.filePath(ostrevan::backupFileName())); }
 
     // Moves the focus into a widget with a mouse click, as a user does.
-    static void clickInto(QWidget* widget)
-    {
+    static void clickInto(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
     }
 };
