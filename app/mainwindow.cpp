@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ostrevan {
 
@@ -70,10 +71,14 @@ void 主界面::answer(const TopicAnswer& topic) {
     }
 }
 
+std::array<TextValue*, backupValueCount> 主界面::savedInputs() {
+    return {&field_areaV, &NV,        &PV,        &KV,        &CaV,      &OMV,
+            &pHV,         &播种日期V, &花生品种V, &轮作作物V, &轮作品种V};
+}
+
 void 主界面::备份() {
-    const BackupValues values{field_areaV.get(), NV.get(),        PV.get(),       KV.get(),
-                              CaV.get(),         OMV.get(),       pHV.get(),      播种日期V.get(),
-                              花生品种V.get(),   轮作作物V.get(), 轮作品种V.get()};
+    BackupValues values;
+    std::ranges::transform(savedInputs(), values.begin(), &TextValue::get);
     // A save that cannot be written is dropped; the old file stays whole.
     writeFileAtomically(backupFileName(), encodeBackup(values));
 }
@@ -82,11 +87,10 @@ void 主界面::restoreInputs() {
     const std::optional<QStringList> restored = loadBackup(QDir::current());
     if (!restored)
         return;
-    TextValue* inputs[] = {&field_areaV, &NV,        &PV,        &KV,        &CaV,      &OMV,
-                           &pHV,         &播种日期V, &花生品种V, &轮作作物V, &轮作品种V};
+    const auto inputs = savedInputs();
     // In file order, each through its text value: a changed checked entry runs its check at once,
     // seeing the values restored so far.
-    for (qsizetype i = 0; i < restored->size(); ++i)
+    for (qsizetype i = 0; i < restored->size() && i < backupValueCount; ++i)
         inputs[i]->set(restored->at(i));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "advice/topics.h"
+#include "params/backuprecord.h"
 #include "params/entrychecks.h"
 #include "params/textvalue.h"
 
 #include <QDate>
 #include <QFrame>
+#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -118,6 +120,8 @@ class 主界面 : public QFrame {
     void createResultArea();
     void attachChecks();
     void restoreInputs();
+    // The eleven inputs that are saved, in the order of the backup file.
+    std::array<TextValue*, backupValueCount> savedInputs();
     void runDateSteps();
     void setRotationCaption();
     void answer(const TopicAnswer& topic);

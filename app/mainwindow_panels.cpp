@@ -24,6 +24,14 @@ namespace {
 
 constexpr int innerPadding = 2;
 
+// Colours go by palette rather than style sheet: a style sheet on a panel would reach every
+// widget inside it and make each paint slower.
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QVBoxLayout* columnOf(QWidget* contents) {
     return static_cast<QVBoxLayout*>(contents->layout());
 }
@@ -32,7 +40,7 @@ QVBoxLayout* columnOf(QWidget* contents) {
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
     panel->setFont(songti(16, true));
-    panel->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
+    setColour(panel, QPalette::WindowText, Qt::blue); // the caption; its children set their own
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -76,7 +84,7 @@ void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padd
 QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
     label->setFont(songti(12, true));
-    label->setStyleSheet(QStringLiteral("color: red;"));
+    setColour(label, QPalette::WindowText, Qt::red);
     label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -133,7 +141,8 @@ void 主界面::createSponsorLine() {
     fund_label = new QLabel(texts::sponsorLine(), contents_);
     fund_label->setFont(heiti(12, true));
     fund_label->setAutoFillBackground(true);
-    fund_label->setStyleSheet(QStringLiteral("background: white; color: red;"));
+    setColour(fund_label, QPalette::Window, Qt::white);
+    setColour(fund_label, QPalette::WindowText, Qt::red);
     columnOf(contents_)->addWidget(fund_label, 0, Qt::AlignRight);
 }
 
@@ -218,9 +227,9 @@ void 主界面::createPlantingPanel() {
     label轮作品种->setFrame(false);
     label轮作品种->setAlignment(Qt::AlignCenter);
     label轮作品种->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    // The group box's style sheet overrides a palette here, so the colours go by style sheet too.
-    label轮作品种->setStyleSheet(
-        QStringLiteral("QLineEdit { background: palette(button); color: red; border: none; }"));
+    // Dressed as a caption: the panel's button-face colour behind red text, no frame.
+    setColour(label轮作品种, QPalette::Base, label轮作品种->palette().color(QPalette::Button));
+    setColour(label轮作品种, QPalette::Text, Qt::red);
     label轮作品种->setFixedWidth(charactersWidth(label轮作品种->font(), 20) + 2 * innerPadding);
     label轮作品种V.bind(label轮作品种);
     setRotationCaption();
@@ -282,7 +291,7 @@ void 主界面::createButtonPanel() {
         auto* button = new QPushButton(caption);
         button->setObjectName(caption);
         button->setFont(songti(18, true));
-        button->setStyleSheet(QStringLiteral("color: darkgreen;"));
+        setColour(button, QPalette::ButtonText, QColor(0, 100, 0)); // darkgreen
         // Reachable by Tab, but a click leaves the focus in the entry being edited.
         button->setFocusPolicy(Qt::TabFocus);
         QObject::connect(button, &QPushButton::clicked, contents_,
@@ -302,8 +311,9 @@ void 主界面::createResultArea() {
     textResult->setFont(songti(18));
     textResult->setWordWrapMode(QTextOption::WrapAnywhere);
     textResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    textResult->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: wheat; border: 2px solid gray; }"));
+    setColour(textResult, QPalette::Base, QColor(245, 222, 179)); // wheat
+    textResult->setFrameStyle(QFrame::Box | QFrame::Plain);
+    textResult->setLineWidth(2);
     columnOf(contents_)->addWidget(textResult, 1);
     showText(welcomeLine(), TextStyle::Tag);
 }

@@ -31,10 +31,16 @@ namespace {
 
 constexpr int innerPadding = 2;
 
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
     panel->setFont(songti(16, true));
-    panel->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
+    setColour(panel, QPalette::WindowText, Qt::blue);
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -74,7 +80,7 @@ void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padd
 QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
     label->setFont(songti(12, true));
-    label->setStyleSheet(QStringLiteral("color: red;"));
+    setColour(label, QPalette::WindowText, Qt::red);
     label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -110,7 +116,8 @@ void addSponsorLine(QVBoxLayout* column, QWidget* contents) {
     auto* label = new QLabel(texts::sponsorLine(), contents);
     label->setFont(heiti(12, true));
     label->setAutoFillBackground(true);
-    label->setStyleSheet(QStringLiteral("background: white; color: red;"));
+    setColour(label, QPalette::Window, Qt::white);
+    setColour(label, QPalette::WindowText, Qt::red);
     column->addWidget(label, 0, Qt::AlignRight);
 }
 
@@ -153,8 +160,8 @@ QLineEdit* makeRotationCaption() {
     caption->setFrame(false);
     caption->setAlignment(Qt::AlignCenter);
     caption->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    caption->setStyleSheet(
-        QStringLiteral("QLineEdit { background: palette(button); color: red; border: none; }"));
+    setColour(caption, QPalette::Base, caption->palette().color(QPalette::Button));
+    setColour(caption, QPalette::Text, Qt::red);
     caption->setFixedWidth(charactersWidth(caption->font(), 20) + 2 * innerPadding);
     caption->setText(rotationCrops().first() + QStringLiteral("品种"));
     return caption;
@@ -193,7 +200,7 @@ void addButtonPanel(QVBoxLayout* column, QWidget* contents) {
     for (const char* caption : captions) {
         auto* button = new QPushButton(QString::fromUtf8(caption));
         button->setFont(songti(18, true));
-        button->setStyleSheet(QStringLiteral("color: darkgreen;"));
+        setColour(button, QPalette::ButtonText, QColor(0, 100, 0));
         button->setFocusPolicy(Qt::TabFocus);
         place(panel, button, index / 7, index % 7, {20, 0, 20, 0}, true);
         ++index;
@@ -206,8 +213,9 @@ void addResultArea(QVBoxLayout* column, QWidget* contents) {
     area->setFont(songti(18));
     area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: wheat; border: 2px solid gray; }"));
+    setColour(area, QPalette::Base, QColor(245, 222, 179));
+    area->setFrameStyle(QFrame::Box | QFrame::Plain);
+    area->setLineWidth(2);
     column->addWidget(area, 1);
     QTextCharFormat tag;
     tag.setFont(songti(36, true));
