@@ -139,6 +139,7 @@ void 主界面::createMenu() {
 
 void 主界面::createSponsorLine() {
     fund_label = new QLabel(texts::sponsorLine(), contents_);
+    fund_label->setObjectName(QStringLiteral("fund_label"));
     fund_label->setFont(heiti(12, true));
     fund_label->setAutoFillBackground(true);
     setColour(fund_label, QPalette::Window, Qt::white);
@@ -148,6 +149,7 @@ void 主界面::createSponsorLine() {
 
 void 主界面::createFieldPanel() {
     field_frame = makePanel(QStringLiteral("耕地参数"), 7, contents_);
+    field_frame->setObjectName(QStringLiteral("field_frame"));
     struct Input {
         QLabel*& label;
         const char* labelName;
@@ -190,6 +192,7 @@ void 主界面::createFieldPanel() {
 
 void 主界面::createPlantingPanel() {
     planting_frame = makePanel(QStringLiteral("种植参数"), 5, contents_);
+    planting_frame->setObjectName(QStringLiteral("planting_frame"));
     const QMargins noVertical(10, 0, 10, 0);
 
     播种日期_label = makeCaption(QStringLiteral("花生播种日期"));
@@ -269,6 +272,7 @@ void 主界面::createPlantingPanel() {
 
 void 主界面::createButtonPanel() {
     function_frame = makePanel(QStringLiteral("功能按钮区"), 7, contents_);
+    function_frame->setObjectName(QStringLiteral("function_frame"));
     const std::pair<QString, void (主界面::*)()> buttons[] = {
         {QStringLiteral("选地整地"), &主界面::选地整地},
         {QStringLiteral("品种选择"), &主界面::品种选择},

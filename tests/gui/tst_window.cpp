@@ -52,6 +52,8 @@ class TestWindow : public QObject {
     void titleSizeAndWelcome();
     void defaults_data();
     void defaults();
+    void colours_data();
+    void colours();
     void menuBarHasFivePlainEntries();
     void fontsResolveToChineseFaces_data();
     void fontsResolveToChineseFaces();
@@ -119,6 +121,33 @@ void TestWindow::defaults() {
                                   : qobject_cast<QLineEdit*>(input)->text();
     QCOMPARE(captionShown, caption);
     QCOMPARE(textShown, text);
+}
+
+void TestWindow::colours_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QPalette::ColorRole>("role");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("panel caption blue")
+        << "planting_frame" << QPalette::WindowText << QColor(Qt::blue);
+    QTest::newRow("field caption red") << "labelN" << QPalette::WindowText << QColor(Qt::red);
+    QTest::newRow("sponsor line red") << "fund_label" << QPalette::WindowText << QColor(Qt::red);
+    QTest::newRow("sponsor line on white") << "fund_label" << QPalette::Window << QColor(Qt::white);
+    QTest::newRow("button text darkgreen")
+        << "施肥技术" << QPalette::ButtonText << QColor(0, 100, 0);
+    QTest::newRow("result area wheat") << "textResult" << QPalette::Base << QColor(245, 222, 179);
+    QTest::newRow("rotation caption red") << "label轮作品种" << QPalette::Text << QColor(Qt::red);
+    QTest::newRow("rotation caption on button face")
+        << "label轮作品种" << QPalette::Base << QApplication::palette().color(QPalette::Button);
+}
+
+void TestWindow::colours() {
+    QFETCH(QString, objectName);
+    QFETCH(QPalette::ColorRole, role);
+    QFETCH(QColor, colour);
+    WindowFixture f;
+    QWidget* widget = f.window->findChild<QWidget*>(objectName);
+    QVERIFY(widget);
+    QCOMPARE(widget->palette().color(role), colour);
 }
 
 void TestWindow::menuBarHasFivePlainEntries() {
