@@ -7,6 +7,7 @@
 # Usage: drive.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
 #   session  edit, save, close, restart, restore, pick a crop and quit from the menu
+#   hidpi    at scale factor 2: the layout stays whole (all fourteen buttons seen and working)
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
 set -Eeuo pipefail
 trap 'echo "FAIL [$test_name/${step:-setup}]: line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -77,7 +78,7 @@ trap cleanup EXIT
 # Xvfb picks a free display number itself and writes it once it accepts connections.
 start_display()
 {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" \
+    Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$scratch/display" \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     local tries
@@ -404,6 +405,26 @@ test_session()
     expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
 }
 
+# Fonts in points and widths in characters scale with the screen: at factor 2 the window is
+# twice as large and every button is still there, readable, and acts on a click.
+test_hidpi()
+{
+    export QT_SCALE_FACTOR=2
+    first_start
+    step="size"
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window")
+    [[ $geometry == *"Geometry: 2400x1200"* ]] || fail "window not 2400 x 1200: $geometry"
+    step="last-button"
+    before=$(result_digest)
+    click_button 13
+    expect_backup "$(backup_line 50 2.0 "$rice")"
+    wait_result_change "$before"
+    snapshot stems-and-leaves
+    "$wmdelete" "$window" || fail "the close message could not be sent"
+    expect_exit_status 0
+}
+
 check_tools
 mkdir -p "$shot_dir"
 rm -f "$shot_dir/$test_name"-*.png
@@ -413,6 +434,7 @@ start_display
 case $test_name in
 close) test_close ;;
 session) test_session ;;
+hidpi) test_hidpi ;;
 *) fail "unknown test $test_name" ;;
 esac
 echo "PASS [$test_name]; screenshots: $shot_dir/$test_name-*.png"

@@ -1,6 +1,7 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
+#include "params/cropbox.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,7 @@ class TestRestore : public QObject {
     void noFileOrWrongLetterCase_data();
     void noFileOrWrongLetterCase();
     void unreadableFileIsKeptAside();
+    void cropOutsideListStillOffersSix();
     void growthDays_data();
     void growthDays();
     void savesByteExactAndRestoresSame();
@@ -161,6 +163,22 @@ void TestRestore::unreadableFileIsKeptAside() {
         QVERIFY2(kept.open(QIODevice::ReadOnly), name);
         QCOMPARE(kept.readAll(), bytes);
     }
+}
+
+// The drop-down shows a restored crop it does not offer, offers only its six, takes no typing,
+// and picking one of them shows it.
+void TestRestore::cropOutsideListStillOffersSix() {
+    WindowFixture f(fixture(QStringLiteral("restore/unknown-crop.txt")));
+    QComboBox* crops = f.ui->轮作作物;
+    QCOMPARE(crops->currentText(), QStringLiteral("小麦"));
+    QCOMPARE(crops->count(), 6);
+    crops->setFocus();
+    QTRY_VERIFY(crops->hasFocus());
+    QTest::keyClicks(crops, QStringLiteral("abc"));
+    QCOMPARE(crops->currentText(), QStringLiteral("小麦"));
+    Q_EMIT crops->activated(crops->currentIndex());
+    QCOMPARE(crops->currentText(), crops->itemText(crops->currentIndex()));
+    QCOMPARE(f.ui->label轮作品种V.get(), crops->currentText() + QStringLiteral("品种"));
 }
 
 void TestRestore::growthDays_data() {
