@@ -1,5 +1,5 @@
 // Anchor (b): the program's window without its logic. The same widgets of the same kinds, in the
-// same layouts, with the same fonts, style sheets, captions, default texts and welcome line; but
+// same layouts, with the same fonts, colours, captions, default texts and welcome line; but
 // no checks, no text values, no backup file, no handlers and no advice rules. What the program
 // spends beyond this is the cost of its logic at start-up.
 #include "probe.h"
@@ -8,6 +8,7 @@
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "app/fonts.h"
+#include "app/widgetparts.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -29,74 +30,9 @@ using namespace ostrevan;
 
 namespace {
 
-constexpr int innerPadding = 2;
-
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
-QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
-    auto* panel = new QGroupBox(caption, parent);
-    panel->setFont(songti(16, true));
-    setColour(panel, QPalette::WindowText, Qt::blue);
-    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(0);
-    for (int column = 0; column < columns; ++column) {
-        grid->setColumnMinimumWidth(column, 150);
-        grid->setColumnStretch(column, 500);
-    }
-    return panel;
-}
-
-// A widget in a grid cell with outer padding around it, as a direct child of its panel.
-class PaddedItem : public QWidgetItem {
-  public:
-    PaddedItem(QWidget* widget, QMargins padding) : QWidgetItem(widget), padding_(padding) {}
-
-    QSize sizeHint() const override { return QWidgetItem::sizeHint().grownBy(padding_); }
-    QSize minimumSize() const override { return QWidgetItem::minimumSize().grownBy(padding_); }
-    QSize maximumSize() const override { return QWidgetItem::maximumSize().grownBy(padding_); }
-    void setGeometry(const QRect& rect) override {
-        QWidgetItem::setGeometry(rect.marginsRemoved(padding_));
-    }
-    QRect geometry() const override { return QWidgetItem::geometry().marginsAdded(padding_); }
-
-  private:
-    QMargins padding_;
-};
-
-void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch) {
-    widget->setParent(panel);
-    static_cast<QGridLayout*>(panel->layout())
-        ->addItem(new PaddedItem(widget, padding), row, column, 1, 1,
-                  stretch ? Qt::Alignment() : Qt::AlignHCenter);
-}
-
-QLabel* makeCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setFont(songti(12, true));
-    setColour(label, QPalette::WindowText, Qt::red);
-    label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth,
                      const QString& text) {
-    auto* entry = new QLineEdit;
-    entry->setFont(font);
-    entry->setAlignment(Qt::AlignCenter);
-    entry->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    const int width = charactersWidth(font, widthInCharacters) + 2 * innerPadding + 8;
-    if (fixedWidth)
-        entry->setFixedWidth(width);
-    else
-        entry->setMinimumWidth(width);
+    QLineEdit* entry = ostrevan::makeEntry(font, widthInCharacters, fixedWidth);
     entry->setText(text); // after the font, as the program sets its default values
     return entry;
 }

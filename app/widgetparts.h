@@ -1,0 +1,39 @@
+#pragma once
+
+// The parts the window's panels are built from: labelled panels with equal columns, padded grid
+// cells, red captions, entries sized in characters.
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QPalette>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace ostrevan {
+
+// Inner padding of captions and entries, in pixels on each side.
+inline constexpr int innerPadding = 2;
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
+// The top-to-bottom column of the window's contents.
+QVBoxLayout* columnOf(QWidget* contents);
+
+// A labelled panel with equal columns of at least 150 pixels.
+QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
+
+// Places a widget in a grid cell of the panel with outer padding; a widget that does not stretch
+// keeps its natural width and stands centred.
+void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch);
+
+QLabel* makeCaption(const QString& text);
+
+// An entry whose width is given in characters of its own font.
+QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth);
+
+} // namespace ostrevan
