@@ -1,3 +1,4 @@
+#include "core/dirlisting.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 
@@ -59,32 +60,6 @@ QStringList listOf(const BackupValues& values) {
 
 QString unit(char16_t c) {
     return QString(QChar(c));
-}
-
-// How a directory entry shows in a listing: short contents in full, long ones by size and hash.
-QString entry(const QString& name, const QByteArray& content) {
-    if (content.size() <= 64)
-        return name + u'=' + QString::fromLatin1(content);
-    const QByteArray hash = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
-    return name + u'=' + QString::number(content.size()) + u' ' + QString::fromLatin1(hash);
-}
-
-QString folderEntry(const QString& name) {
-    return name + u'/';
-}
-
-// Everything in the directory, so that a stray temporary file or a damaged old one shows.
-QStringList listing(const QDir& dir) {
-    QStringList entries;
-    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QFileInfo& info : dir.entryInfoList(filter, QDir::Name)) {
-        QFile file(info.filePath());
-        if (info.isDir())
-            entries << folderEntry(info.fileName());
-        else if (file.open(QIODevice::ReadOnly))
-            entries << entry(info.fileName(), file.readAll());
-    }
-    return entries;
 }
 
 // Creates a file, or a folder when the name ends with a slash; extends the file with zeros up
@@ -300,12 +275,12 @@ void TestBackup::writeFileAtomically_data() {
 
     const QString missingFolder = QStringLiteral("missing/") + fileName;
     QTest::newRow("new file") << QString() << fileName << false << true
-                              << QStringList{entry(fileName, "new")};
+                              << QStringList{fileEntry(fileName, "new")};
     QTest::newRow("longer old file replaced whole")
-        << fileName << fileName << false << true << QStringList{entry(fileName, "new")};
+        << fileName << fileName << false << true << QStringList{fileEntry(fileName, "new")};
     QTest::newRow("write failing halfway leaves the old file whole")
         << fileName << fileName << true << false
-        << QStringList{entry(fileName, "old content, longer than the new")};
+        << QStringList{fileEntry(fileName, "old content, longer than the new")};
     QTest::newRow("write failing halfway leaves no file behind")
         << QString() << fileName << true << false << QStringList();
     QTest::newRow("folder in the way stays")
@@ -374,22 +349,22 @@ void TestBackup::keepUnreadableBackup_data() {
 
     const QByteArray broken = R"({"a": )";
     const QByteArray large(3 * 1024 * 1024 + 7, 'x');
-    const QString older = entry(keptName, "an older copy, longer than the new one");
+    const QString older = fileEntry(keptName, "an older copy, longer than the new one");
 
     QTest::newRow("copied beside, the file stays")
         << fileName << broken << false << true
-        << QStringList{entry(fileName, broken), entry(keptName, broken)};
+        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
     QTest::newRow("older copy replaced")
         << fileName << broken << true << true
-        << QStringList{entry(fileName, broken), entry(keptName, broken)};
+        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
     QTest::newRow("large file copied whole")
         << fileName << large << false << true
-        << QStringList{entry(fileName, large), entry(keptName, large)};
+        << QStringList{fileEntry(fileName, large), fileEntry(keptName, large)};
     QTest::newRow("no file: older copy untouched")
         << QString() << QByteArray() << true << false << QStringList{older};
     QTest::newRow("other letter case is not ours")
         << QStringLiteral("ostrevanbackdata.txt") << broken << false << false
-        << QStringList{entry(QStringLiteral("ostrevanbackdata.txt"), broken)};
+        << QStringList{fileEntry(QStringLiteral("ostrevanbackdata.txt"), broken)};
     QTest::newRow("folder of that name") << fileName + u'/' << QByteArray() << true << false
                                          << QStringList{folderEntry(fileName), older};
 }

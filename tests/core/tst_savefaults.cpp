@@ -4,6 +4,7 @@
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
 // permissions alone would not stop (CI runs as root).
+#include "core/dirlisting.h"
 #include "faults/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
@@ -31,19 +32,6 @@ namespace {
 enum class Fault { ReadOnlyDirectory, FolderInPlace, FullDisk, FileSizeLimit };
 
 const QByteArray oldRecord = encodeBackup(faults::loopRecord(1, 8));
-
-QStringList listing(const QDir& dir) {
-    QStringList entries;
-    const auto filter = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QFileInfo& info : dir.entryInfoList(filter, QDir::Name)) {
-        QFile file(info.filePath());
-        if (info.isDir())
-            entries << info.fileName() + u'/';
-        else if (file.open(QIODevice::ReadOnly))
-            entries << info.fileName() + u'=' + QString::fromLatin1(file.readAll());
-    }
-    return entries;
-}
 
 bool writeOldFile(const QDir& dir) {
     QFile file(dir.filePath(backupFileName()));
