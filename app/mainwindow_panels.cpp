@@ -6,9 +6,7 @@
 #include "advice/texts.h"
 #include "params/cropbox.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -17,7 +15,6 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
-#include <QWidgetItem>
 
 namespace ostrevan {
 
