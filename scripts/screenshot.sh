@@ -11,20 +11,23 @@ trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 (cd "$work" && exec "$binary") &
 app=$!
 window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --sync --onlyvisible --name '^Ostrevan$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Ostrevan$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
     sleep 0.1
 done
-sleep 1
+[ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
+sleep 1 # let the first frames settle
 import -window "$window" "$out"
 kill "$app"
 wait "$app" 2>/dev/null || true
