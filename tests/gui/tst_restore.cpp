@@ -64,6 +64,7 @@ class TestRestore : public QObject {
     void noFileOrWrongLetterCase();
     void unreadableFileIsKeptAside();
     void cropOutsideListStillOffersSix();
+    void arrowKeyGoesOnFromRestoredCrop();
     void growthDays_data();
     void growthDays();
     void savesByteExactAndRestoresSame();
@@ -179,6 +180,16 @@ void TestRestore::cropOutsideListStillOffersSix() {
     Q_EMIT crops->activated(crops->currentIndex());
     QCOMPARE(crops->currentText(), crops->itemText(crops->currentIndex()));
     QCOMPARE(f.ui->label轮作品种V.get(), crops->currentText() + QStringLiteral("品种"));
+}
+
+void TestRestore::arrowKeyGoesOnFromRestoredCrop() {
+    WindowFixture f(fixture(QStringLiteral("restore/other-keys.txt"))); // crop 玉米
+    f.ui->轮作作物->setFocus();
+    QTRY_VERIFY(f.ui->轮作作物->hasFocus());
+    QTest::keyClick(f.ui->轮作作物, Qt::Key_Down);
+    QCOMPARE(f.ui->轮作作物V.get(), QStringLiteral("甘薯"));
+    QCOMPARE(f.ui->label轮作品种V.get(), QStringLiteral("甘薯品种"));
+    QVERIFY(f.result().startsWith(QStringLiteral("花生与甘薯轮作")));
 }
 
 void TestRestore::growthDays_data() {
