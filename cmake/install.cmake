@@ -30,7 +30,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A one-window program for peanut growers and agricultural technicians, in Chinese. From the "
     "field's soil values and the planting (sowing date, peanut variety, rotation crop) it shows "
     "the seed amount, the calcium-magnesium phosphate dose, site preparation, planting "
-    "specification, rotation patterns and fixed cultivation advice.")
+    "layout, rotation patterns and fixed cultivation advice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
