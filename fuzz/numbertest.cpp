@@ -2,15 +2,17 @@
 //
 // Expected: isNumber agrees with the rule written out as a regular expression (an optional sign,
 // ASCII digits with at most one point, an optional exponent, blanks and tabs around); a number's
-// value is what the wider calcium reader finds in the same text; the seed amount exists exactly
-// for numbers.
+// value is what strtod reads in the C locale and what the wider calcium reader finds in the same
+// text; the seed amount exists exactly for numbers.
 #include "params/numbertest.h"
 #include "advice/calcium.h"
 #include "advice/seedamount.h"
 #include "fuzz/inputs.h"
 
 #include <cstring>
+#include <locale.h> // newlocale (POSIX): the fuzzer runs on Linux only
 #include <regex>
+#include <stdlib.h> // strtod_l
 #include <string>
 
 using namespace ostrevan;
@@ -43,6 +45,10 @@ void check(const QString& text) {
     if (!number)
         return;
     const std::optional<double> value = numberValue(text);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string narrow = narrowed(text);
+    fuzz::expect(value && sameValue(*value, strtod_l(narrow.c_str(), nullptr, cLocale)),
+                 "the value is what strtod reads", text);
     const std::optional<double> calcium = readCalcium(text);
     fuzz::expect(value && calcium && sameValue(*value, *calcium),
                  "the calcium reader reads a number alike", text);

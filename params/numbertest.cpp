@@ -2,9 +2,9 @@
 
 #include "params/decimalform.h"
 
-#include <QByteArray>
-#include <locale.h> // newlocale, locale_t (POSIX)
-#include <stdlib.h> // strtod_l
+#include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace ostrevan {
 
@@ -57,6 +57,35 @@ class Scanner {
     qsizetype pos_ = 0;
 };
 
+// The power of ten of the first significant digit of a checked decimal text ("0.05e3" gives 1),
+// saturated far beyond the range of a double. Only its sign is needed: it tells an overflow from
+// an underflow when the text cannot be held in a double.
+long long decimalMagnitude(QByteArrayView text) {
+    constexpr long long saturation = 1'000'000'000;
+    qsizetype integerDigits = -1, digitsBefore = 0, firstSignificant = -1, i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            integerDigits = digitsBefore;
+            continue;
+        }
+        if (text[i] != '0' && firstSignificant < 0)
+            firstSignificant = digitsBefore;
+        ++digitsBefore;
+    }
+    if (integerDigits < 0)
+        integerDigits = digitsBefore;
+    long long exponent = 0;
+    bool negativeExponent = false;
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '-')
+            negativeExponent = true;
+        else if (text[i] >= '0' && text[i] <= '9')
+            exponent = std::min(saturation, exponent * 10 + (text[i] - '0'));
+    }
+    const long long mantissa = integerDigits - 1 - std::max<qsizetype>(firstSignificant, 0);
+    return mantissa + (negativeExponent ? -exponent : exponent);
+}
+
 } // namespace
 
 bool isNumber(QStringView text) {
@@ -71,10 +100,20 @@ std::optional<double> numberValue(QStringView text) {
     return readAsciiDouble(trimBlanksAndTabs(text).toLatin1());
 }
 
+// std::from_chars reads in the C locale whatever the process locale is, on every platform. It
+// refuses a leading "+" and reports a value out of range without giving one: such a value becomes
+// an infinity when it is too large and a zero when it is too small, as strtod gives.
 double readAsciiDouble(QByteArrayView ascii) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const QByteArray terminated = ascii.toByteArray(); // strtod_l needs the closing NUL
-    return strtod_l(terminated.constData(), nullptr, cLocale);
+    bool negative = false;
+    if (!ascii.isEmpty() && (ascii.front() == '+' || ascii.front() == '-')) {
+        negative = ascii.front() == '-';
+        ascii = ascii.sliced(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range)
+        value = decimalMagnitude(ascii) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -value : value;
 }
 
 } // namespace ostrevan

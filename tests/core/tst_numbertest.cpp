@@ -103,6 +103,22 @@ void TestNumberTest::numberValue_data() {
     QTest::newRow("negative zero") << QStringLiteral("-0") << QStringLiteral("-0");
     QTest::newRow("overflow") << QStringLiteral("1e999") << QStringLiteral("inf");
     QTest::newRow("underflow") << QStringLiteral("-1e-999") << QStringLiteral("-0");
+    QTest::newRow("plus sign") << QStringLiteral("+.5") << QStringLiteral("0.5");
+    QTest::newRow("largest double")
+        << QStringLiteral("1.7976931348623157e308") << QStringLiteral("1.7976931348623157e+308");
+    QTest::newRow("rounds up past the largest double")
+        << QStringLiteral("1.7976931348623159e308") << QStringLiteral("inf");
+    QTest::newRow("leading zeros do not make an overflow")
+        << QStringLiteral("0.000001e310") << QStringLiteral("9.9999999999999994e+303");
+    QTest::newRow("many digits over a tiny exponent")
+        << QStringLiteral("100000000000000000000e-343")
+        << QStringLiteral("9.8813129168249309e-324");
+    QTest::newRow("smallest subnormal")
+        << QStringLiteral("4.9e-324") << QStringLiteral("4.9406564584124654e-324");
+    QTest::newRow("below half the smallest subnormal")
+        << QStringLiteral("2e-324") << QStringLiteral("0");
+    QTest::newRow("exponent beyond any integer")
+        << QStringLiteral("-1e99999999999999999999999") << QStringLiteral("-inf");
     QTest::newRow("not a number") << QStringLiteral("1,5") << QStringLiteral("none");
 }
 
