@@ -10,8 +10,6 @@ set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 # Qt's project set-up gives installed programs a run path ($ORIGIN/../lib) for libraries shipped
 # beside them. This one ships none and uses the system's Qt; Debian's policy forbids the run path.
 set_property(TARGET ostrevan PROPERTY INSTALL_RPATH "")
-# A window program on Windows: no console opens beside it. Other systems ignore the property.
-set_property(TARGET ostrevan PROPERTY WIN32_EXECUTABLE ON)
 install(TARGETS ostrevan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging_dir}/${OSTREVAN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

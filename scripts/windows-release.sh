@@ -119,11 +119,108 @@ build_qt() {
     touch "$qt_prefix/.complete"
 }
 
+# nlohmann_json is header-only; its Debian config points at /usr/include, which would shadow the
+# MinGW C headers, so the cross build gets a prefix holding only nlohmann's headers and config.
+nlohmann_prefix() {
+    local prefix=$cache/nlohmann
+    if [ ! -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+        mkdir -p "$prefix/include" "$prefix/share/cmake"
+        cp -r /usr/include/nlohmann "$prefix/include/"
+        cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+    fi
+    echo "$prefix"
+}
+
+# The program's icon in the sizes Windows uses, from the same drawing as the Linux icon.
+make_icon() {
+    local svg=$root/packaging/org.example.ostrevan.svg png_dir=$out/icon size pngs=()
+    mkdir -p "$png_dir"
+    for size in 16 24 32 48 64 256; do
+        rsvg-convert -w "$size" -h "$size" -o "$png_dir/$size.png" "$svg"
+        pngs+=("$png_dir/$size.png")
+    done
+    icotool -c -o "$out/ostrevan.ico" "${pngs[@]}"
+}
+
+build_program() {
+    stage "program"
+    make_icon
+    cmake -S "$root" -B "$out/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_PREFIX_PATH="$qt_prefix;$(nlohmann_prefix)" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DOSTREVAN_WINDOWS_ICON="$out/ostrevan.ico" >/dev/null
+    cmake --build "$out/build" -j"$jobs" --target ostrevan
+}
+
+# The folder a user runs the program from: the program, the Qt libraries and plug-ins it loads, the
+# C++ runtime, Qt's Chinese texts and the licences of everything shipped.
+gather_folder() {
+    stage "folder"
+    local dir=$out/Ostrevan runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+    local qt_src
+    qt_src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1)
+    rm -rf "$dir"
+    mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations" "$dir/licenses/qt-third-party"
+    cp "$out/build/ostrevan.exe" "$dir/"
+    cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$dir/"
+    cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dir/platforms/"
+    cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
+    cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
+       /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$dir/translations/"
+    cp "$root/packaging/windows/qt.conf" "$dir/"
+    x86_64-w64-mingw32-strip --strip-unneeded "$dir"/*.exe "$dir"/*.dll "$dir"/*/*.dll
+
+    cp "$root/packaging/windows/NOTICE.txt" "$dir/licenses/"
+    cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" \
+       "$qt_src/LICENSES/GPL-2.0-only.txt" "$dir/licenses/"
+    local third
+    for third in freetype harfbuzz-ng libpng pcre2 zlib double-conversion md4c tinycbor \
+                 forkfd easing; do
+        find "$qt_src/src/3rdparty/$third" -maxdepth 2 -type f \
+            \( -iname 'LICENSE*' -o -iname 'COPYING*' -o -iname 'LICENCE*' -o -iname 'FTL.TXT' \) \
+            2>/dev/null | while read -r file; do
+                cp "$file" "$dir/licenses/qt-third-party/$third-$(basename "$file")"
+            done
+    done
+    cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
+       "$dir/licenses/gcc-runtime-copyright.txt"
+    cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dir/licenses/mingw-w64-copyright.txt"
+    cp /usr/share/doc/nlohmann-json3-dev/copyright "$dir/licenses/nlohmann-json-copyright.txt"
+    du -sh "$dir"
+}
+
+pack() {
+    stage "ZIP and installer"
+    local version base
+    version=$(sed -n 's/^project(Ostrevan VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+    base=ostrevan-$version-win64
+    rm -f "$out/$base.zip" "$out/$base-setup.exe"
+    (cd "$out" && zip -qr9 "$base.zip" Ostrevan)
+    makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE_DIR="$out/Ostrevan" \
+        -DICON="$out/ostrevan.ico" -DOUTFILE="$out/$base-setup.exe" \
+        "$root/packaging/windows/ostrevan.nsi"
+    ls -l "$out/$base.zip" "$out/$base-setup.exe"
+}
+
 main() {
-    install_packages cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils
+    install_packages cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev \
+        xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
     build_qt
+    [ "$mode" = qt ] && { stage; return; }
+    mkdir -p "$out"
+    build_program
+    gather_folder
+    pack
+    if [ "$mode" = test ]; then
+        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
+        stage "test under Wine"
+        "$root/tests/windows/wine_test.sh" "$out" "$root"
+    fi
     stage
-    [ "$mode" = qt ] && return
 }
 
 main
