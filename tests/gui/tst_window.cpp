@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "params/cropbox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -37,6 +38,17 @@ QAction* menuEntry(const WindowFixture& f, const QString& caption) {
     return nullptr;
 }
 
+// Mouse input through the window system, as a real pointer: while the crop list is open it holds
+// the pointer, and a release lands on the list, wherever it happens.
+void pressAndRelease(QWidget* widget, QPoint position, int heldMilliseconds) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint at = widget->mapTo(widget->window(), position);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    if (heldMilliseconds > 0)
+        QTest::qWait(heldMilliseconds);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
 QTextCharFormat formatAt(const WindowFixture& f, int position) {
     QTextCursor cursor(f.ui->textResult->document());
     cursor.setPosition(position + 1);
@@ -61,6 +73,9 @@ class TestWindow : public QObject {
     void clickOnButtonOrMenuKeepsFocus();
     void pickingCropSetsCaptionNotVariety();
     void pickingSameCropCountsAsSelection();
+    void clickOnCropNamePicksFromList_data();
+    void clickOnCropNamePicksFromList();
+    void secondClickOnCropNameClosesList();
     void displayStepReplacesEverything();
     void quitClosesWindow();
 };
@@ -243,6 +258,55 @@ void TestWindow::pickingSameCropCountsAsSelection() {
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
     QVERIFY(f.result().startsWith(QStringLiteral("花生与水稻轮作")));
     QCOMPARE(formatAt(f, 0).font().pointSize(), 36);
+}
+
+void TestWindow::clickOnCropNamePicksFromList_data() {
+    QTest::addColumn<double>("where"); // across the text field, from its left end to its right end
+    QTest::addColumn<int>("heldMilliseconds");
+    const int doubleClick = QApplication::doubleClickInterval();
+    QTest::newRow("quick click on the name") << 0.5 << 0;
+    QTest::newRow("quick click at the left end of the text field") << 0.02 << 0;
+    QTest::newRow("quick click at the right end of the text field") << 0.98 << 0;
+    QTest::newRow("press held past a double-click") << 0.5 << doubleClick + 100;
+}
+
+// The list opens on the press and stays open when the button comes up; a click on an item then
+// picks it as the keyboard does.
+void TestWindow::clickOnCropNamePicksFromList() {
+    QFETCH(double, where);
+    QFETCH(int, heldMilliseconds);
+    WindowFixture f;
+    CropBox* box = f.ui->轮作作物;
+    QLineEdit* name = box->lineEdit();
+    pressAndRelease(name, QPoint(int(name->width() * where), name->height() / 2), heldMilliseconds);
+    QAbstractItemView* list = box->view();
+    QTest::qWait(50);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 6);
+
+    const QRect soybean = list->visualRect(list->model()->index(3, 0));
+    pressAndRelease(list->viewport(), soybean.center(), 0);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("大豆"));
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
+    QVERIFY(f.result().startsWith(QStringLiteral("花生与大豆轮作")));
+    QVERIFY(!f.hasSavedFile());
+    QTRY_VERIFY(name->hasFocus());
+}
+
+void TestWindow::secondClickOnCropNameClosesList() {
+    WindowFixture f;
+    QLineEdit* name = f.ui->轮作作物->lineEdit();
+    const QPoint centre = name->rect().center();
+    pressAndRelease(name, centre, 0);
+    QAbstractItemView* list = f.ui->轮作作物->view();
+    QTRY_VERIFY(list->isVisible());
+    pressAndRelease(name, centre, 0);
+    QTRY_VERIFY(!list->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
+    QVERIFY(f.result().contains(QStringLiteral("欢迎")));
 }
 
 void TestWindow::displayStepReplacesEverything() {
