@@ -56,6 +56,9 @@ void 主界面::createSponsorLine() {
     fund_label->setAutoFillBackground(true);
     setColour(fund_label, QPalette::Window, Qt::white);
     setColour(fund_label, QPalette::WindowText, Qt::red);
+    // The line is longer than the panels are wide; it must not hold them wider than they need in
+    // a narrow window, where its end is cut off at the window's edge like the panels.
+    fund_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     columnOf(contents_)->addWidget(fund_label, 0, Qt::AlignRight);
 }
 

@@ -24,6 +24,10 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // The top-to-bottom column of the window's contents.
 QVBoxLayout* columnOf(QWidget* contents);
 
+// A holder that keeps the contents at its top left and never makes them smaller than they need:
+// in a smaller holder they are cut off at the right and bottom edge.
+QWidget* clippingHolder(QWidget* contents, QWidget* parent);
+
 // A labelled panel with equal columns of at least 150 pixels.
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
 
