@@ -145,8 +145,9 @@ void 主界面::createPlantingPanel() {
     label轮作品种->setFrame(false);
     label轮作品种->setAlignment(Qt::AlignCenter);
     label轮作品种->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    // Dressed as a caption: the panel's button-face colour behind red text, no frame.
-    setColour(label轮作品种, QPalette::Base, label轮作品种->palette().color(QPalette::Button));
+    // Dressed as a caption: red text, no frame, and no background of its own, so that the panel
+    // shows behind it. The button-face colour is not the panel's: the style shades its panels.
+    setColour(label轮作品种, QPalette::Base, Qt::transparent);
     setColour(label轮作品种, QPalette::Text, Qt::red);
     label轮作品种->setFixedWidth(charactersWidth(label轮作品种->font(), 20) + 2 * innerPadding);
     label轮作品种V.bind(label轮作品种);

@@ -66,6 +66,8 @@ class TestWindow : public QObject {
     void defaults();
     void colours_data();
     void colours();
+    void rotationCaptionHasPanelBehindIt_data();
+    void rotationCaptionHasPanelBehindIt();
     void menuBarHasFivePlainEntries();
     void fontsResolveToChineseFaces_data();
     void fontsResolveToChineseFaces();
@@ -151,8 +153,6 @@ void TestWindow::colours_data() {
         << "施肥技术" << QPalette::ButtonText << QColor(0, 100, 0);
     QTest::newRow("result area wheat") << "textResult" << QPalette::Base << QColor(245, 222, 179);
     QTest::newRow("rotation caption red") << "label轮作品种" << QPalette::Text << QColor(Qt::red);
-    QTest::newRow("rotation caption on button face")
-        << "label轮作品种" << QPalette::Base << QApplication::palette().color(QPalette::Button);
 }
 
 void TestWindow::colours() {
@@ -163,6 +163,44 @@ void TestWindow::colours() {
     QWidget* widget = f.window->findChild<QWidget*>(objectName);
     QVERIFY(widget);
     QCOMPARE(widget->palette().color(role), colour);
+}
+
+void TestWindow::rotationCaptionHasPanelBehindIt_data() {
+    QTest::addColumn<Qt::Edge>("edge");
+    QTest::newRow("left edge") << Qt::LeftEdge;
+    QTest::newRow("right edge") << Qt::RightEdge;
+    QTest::newRow("top edge") << Qt::TopEdge;
+    QTest::newRow("bottom edge") << Qt::BottomEdge;
+}
+
+// The caption entry reads as a plain caption: no box of its own shows round its text.
+void TestWindow::rotationCaptionHasPanelBehindIt() {
+    QFETCH(Qt::Edge, edge);
+    WindowFixture f;
+    QLineEdit* caption = f.ui->label轮作品种;
+    const QRect box(caption->mapTo(f.window.get(), QPoint(0, 0)), caption->size());
+    const QImage picture = f.window->grab().toImage();
+    QPoint inside;
+    QPoint step;
+    switch (edge) {
+    case Qt::LeftEdge:
+        inside = QPoint(box.left(), box.center().y());
+        step = QPoint(-1, 0);
+        break;
+    case Qt::RightEdge:
+        inside = QPoint(box.right(), box.center().y());
+        step = QPoint(1, 0);
+        break;
+    case Qt::TopEdge:
+        inside = QPoint(box.left() + 2, box.top());
+        step = QPoint(0, -1);
+        break;
+    case Qt::BottomEdge:
+        inside = QPoint(box.left() + 2, box.bottom());
+        step = QPoint(0, 1);
+        break;
+    }
+    QCOMPARE(picture.pixelColor(inside), picture.pixelColor(inside + step));
 }
 
 void TestWindow::menuBarHasFivePlainEntries() {
