@@ -231,6 +231,7 @@ void 主界面::createResultArea() {
     textResult->setFont(songti(18));
     textResult->setWordWrapMode(QTextOption::WrapAnywhere);
     textResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    focusOnlyByText(textResult);
     setColour(textResult, QPalette::Base, QColor(245, 222, 179)); // wheat
     textResult->setFrameStyle(QFrame::Box | QFrame::Plain);
     textResult->setLineWidth(2);

@@ -2,6 +2,8 @@
 
 #include "app/fonts.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,6 +90,23 @@ class ClippingLayout : public QLayout {
     QLayoutItem* item_ = nullptr;
 };
 
+// Hands the focus to its target on a press into the watched widget.
+class FocusOnPress : public QObject {
+  public:
+    FocusOnPress(QWidget* target, QWidget* watched) : QObject(watched), target_(target) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            target_->setFocus(Qt::MouseFocusReason);
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget* target_;
+};
+
 } // namespace
 
 // Colours go by palette rather than style sheet: a style sheet on a panel would reach every
@@ -138,6 +157,14 @@ QLabel* makeCaption(const QString& text) {
     label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     label->setAlignment(Qt::AlignCenter);
     return label;
+}
+
+// Qt gives a click on a scroll bar to the first widget up the line that takes a click's focus,
+// the area itself: scrolling would take the focus from the entry being edited and run its check.
+// So the area takes no focus by click, and a press into its text hands the focus to it.
+void focusOnlyByText(QAbstractScrollArea* area) {
+    area->setFocusPolicy(Qt::FocusPolicy(area->focusPolicy() & ~Qt::ClickFocus));
+    new FocusOnPress(area, area->viewport());
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth) {
