@@ -4,21 +4,30 @@
 
 #include "advice/identity.h"
 #include "app/fonts.h"
+#include "app/translation.h"
 #include "params/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTextCursor>
+#include <QTextLayout>
 
 using namespace ostrevan;
 
 namespace {
+
+const QString serif = QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
+const QString sans =
+    QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
 
 const QStringList buttonCaptions{
     QStringLiteral("选地整地"), QStringLiteral("品种选择"), QStringLiteral("轮作模式"),
@@ -49,6 +58,26 @@ void pressAndRelease(QWidget* widget, QPoint position, int heldMilliseconds) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
+// The faces that draw the text in the font, as laid out for the screen.
+QStringList facesDrawing(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    return faces;
+}
+
+QString hanCharactersOf(const QString& text) {
+    QString han;
+    for (QChar c : text)
+        if (c.script() == QChar::Script_Han)
+            han += c;
+    return han;
+}
+
 QTextCharFormat formatAt(const WindowFixture& f, int position) {
     QTextCursor cursor(f.ui->textResult->document());
     cursor.setPosition(position + 1);
@@ -61,6 +90,7 @@ class TestWindow : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
+    void initTestCase();
     void titleSizeAndWelcome();
     void defaults_data();
     void defaults();
@@ -71,6 +101,8 @@ class TestWindow : public QObject {
     void menuBarHasFivePlainEntries();
     void fontsResolveToChineseFaces_data();
     void fontsResolveToChineseFaces();
+    void qtOwnTextsInChineseFaces_data();
+    void qtOwnTextsInChineseFaces();
     void tabOrder();
     void clickOnButtonOrMenuKeepsFocus();
     void pickingCropSetsCaptionNotVariety();
@@ -80,7 +112,15 @@ class TestWindow : public QObject {
     void secondClickOnCropNameClosesList();
     void displayStepReplacesEverything();
     void quitClosesWindow();
+
+  private:
+    bool qtInChinese_ = false;
 };
+
+// Qt's own texts as the program's entry sets them up.
+void TestWindow::initTestCase() {
+    qtInChinese_ = installQtChinese(*qApp);
+}
 
 void TestWindow::titleSizeAndWelcome() {
     WindowFixture f;
@@ -219,10 +259,6 @@ void TestWindow::menuBarHasFivePlainEntries() {
 void TestWindow::fontsResolveToChineseFaces_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("chineseFamilies");
-    const QString serif =
-        QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
-    const QString sans =
-        QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
     QTest::newRow("宋体 18") << songti(18) << serif;
     QTest::newRow("宋体 36 bold") << songti(36, true) << serif;
     QTest::newRow("黑体 12 bold") << heiti(12, true) << sans;
@@ -235,6 +271,40 @@ void TestWindow::fontsResolveToChineseFaces() {
     QVERIFY2(chineseFamilies.split(u'|').contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.bold(), font.bold());
     QVERIFY(QFontMetrics(font).inFontUcs4(U'宋'));
+}
+
+void TestWindow::qtOwnTextsInChineseFaces_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::newRow("an entry's context menu") << "N";
+    QTest::newRow("the result area's context menu") << "textResult";
+}
+
+// The context menus are Qt's, drawn in Qt's default font; their Chinese takes the Simplified forms
+// too, not the Japanese ones of a fallback face.
+void TestWindow::qtOwnTextsInChineseFaces() {
+    QFETCH(QString, objectName);
+    if (!qtInChinese_)
+        QSKIP("Qt's Simplified Chinese translation is not installed (qt6-translations-l10n)");
+    WindowFixture f;
+    QWidget* widget = f.window->findChild<QWidget*>(objectName);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        widget = area->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    int chineseItems = 0;
+    for (QAction* action : menu->actions()) {
+        const QString han = hanCharactersOf(action->text());
+        if (han.isEmpty())
+            continue;
+        ++chineseItems;
+        for (const QString& face : facesDrawing(han, menu->font()))
+            QVERIFY2(sans.split(u'|').contains(face), qPrintable(action->text() + u' ' + face));
+    }
+    menu->close();
+    QVERIFY(chineseItems >= 4);
 }
 
 void TestWindow::tabOrder() {
