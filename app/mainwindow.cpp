@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -52,6 +53,8 @@ void 主界面::showText(const QString& text, TextStyle style) {
     textResult->clear();
     QTextCursor cursor(textResult->document());
     cursor.insertText(text, styleFormat(style));
+    // The user may edit the area and undo that editing, but not undo the program's own text away.
+    textResult->document()->clearUndoRedoStacks();
     textResult->verticalScrollBar()->setValue(0);
 }
 

@@ -111,6 +111,8 @@ class TestWindow : public QObject {
     void clickOnCropNamePicksFromList();
     void secondClickOnCropNameClosesList();
     void displayStepReplacesEverything();
+    void undoStopsAtDisplayedText_data();
+    void undoStopsAtDisplayedText();
     void quitClosesWindow();
 
   private:
@@ -428,6 +430,42 @@ void TestWindow::displayStepReplacesEverything() {
     QCOMPARE(f.result(), once);
     QCOMPARE(formatAt(f, 1).font().pointSize(), 18);
     QVERIFY(formatAt(f, 1).font().bold());
+}
+
+void TestWindow::undoStopsAtDisplayedText_data() {
+    QTest::addColumn<QString>("shownBy"); // a button, a menu entry or a crop; empty: the start
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("welcome line") << QString() << QString();
+    QTest::newRow("topic") << QStringLiteral("施肥技术") << QString();
+    QTest::newRow("help, shown without a style") << QStringLiteral("帮助") << QString();
+    QTest::newRow("rotation notice") << QStringLiteral("大豆") << QString();
+    QTest::newRow("typing after a topic is undone up to the topic")
+        << QStringLiteral("施肥技术") << QStringLiteral("typed");
+}
+
+// The area keeps its editing, but what the program shows is not an editing step of the user's.
+void TestWindow::undoStopsAtDisplayedText() {
+    QFETCH(QString, shownBy);
+    QFETCH(QString, typed);
+    WindowFixture f;
+    if (QPushButton* topic = button(f, shownBy))
+        QTest::mouseClick(topic, Qt::LeftButton);
+    else if (QAction* entry = menuEntry(f, shownBy))
+        entry->trigger();
+    else if (const int crop = f.ui->轮作作物->findText(shownBy); crop >= 0)
+        Q_EMIT f.ui->轮作作物->activated(crop);
+    const QString shown = f.result();
+    QVERIFY(!shown.isEmpty());
+
+    QPlainTextEdit* area = f.ui->textResult;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(area->hasFocus());
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, typed);
+    QCOMPARE(f.result(), shown + typed);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.result(), shown);
 }
 
 void TestWindow::quitClosesWindow() {
