@@ -460,8 +460,8 @@ test_session()
     click_box "$crop_name_box"
     snapshot crop-list-open
     locate_crop_items "$closed" "$last_picture"
-    [ ${#crop_items[@]} -eq 5 ] ||
-        fail "the crop list is not open: ${#crop_items[@]} items where five crops besides the current one should stand (see $last_picture)"
+    [ ${#crop_items[@]} -eq 5 ] || fail "the crop list is not open: ${#crop_items[@]} items" \
+        "where the five crops besides the current one should stand (see $last_picture)"
 
     step="pick-soybean"
     click_box "${crop_items[3]}"
