@@ -16,6 +16,17 @@ QFont makeFont(const QStringList& families, QFont::StyleHint hint, int pointSize
     return font;
 }
 
+const QStringList& heitiFamilies() {
+    static const QStringList families{QStringLiteral("SimHei"),
+                                      QStringLiteral("黑体"),
+                                      QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("Noto Sans CJK SC"),
+                                      QStringLiteral("Source Han Sans SC"),
+                                      QStringLiteral("WenQuanYi Zen Hei"),
+                                      QStringLiteral("Droid Sans Fallback")};
+    return families;
+}
+
 } // namespace
 
 QFont songti(int pointSize, bool bold) {
@@ -31,14 +42,19 @@ QFont songti(int pointSize, bool bold) {
 }
 
 QFont heiti(int pointSize, bool bold) {
-    static const QStringList families{QStringLiteral("SimHei"),
-                                      QStringLiteral("黑体"),
-                                      QStringLiteral("Microsoft YaHei"),
-                                      QStringLiteral("Noto Sans CJK SC"),
-                                      QStringLiteral("Source Han Sans SC"),
-                                      QStringLiteral("WenQuanYi Zen Hei"),
-                                      QStringLiteral("Droid Sans Fallback")};
-    return makeFont(families, QFont::SansSerif, pointSize, bold);
+    return makeFont(heitiFamilies(), QFont::SansSerif, pointSize, bold);
+}
+
+QFont interfaceFont(const QFont& platformFont) {
+    // Windows' own interface face for Chinese first, then the 黑体 faces; the platform's faces
+    // stay behind them for what these lack.
+    QStringList families{QStringLiteral("Microsoft YaHei")};
+    families << heitiFamilies() << platformFont.families();
+    families.removeDuplicates();
+    QFont font = platformFont;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }
 
 int charactersWidth(const QFont& font, int n) {

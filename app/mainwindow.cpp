@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "app/widgetparts.h"
+
 #include "advice/identity.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
@@ -13,17 +15,18 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace ostrevan {
 
 主界面::主界面(QMainWindow* master, QDate today) : master(master), today_(today) {
-    contents_ = new QWidget(master);
+    contents_ = new QWidget;
     auto* column = new QVBoxLayout(contents_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    master->setCentralWidget(contents_);
+    master->setCentralWidget(clippingHolder(contents_, master));
     setParent(contents_);
     setFixedHeight(0); // the frame is placed under the menu bar but never holds anything
     column->addWidget(this);
@@ -50,6 +53,8 @@ void 主界面::showText(const QString& text, TextStyle style) {
     textResult->clear();
     QTextCursor cursor(textResult->document());
     cursor.insertText(text, styleFormat(style));
+    // The user may edit the area and undo that editing, but not undo the program's own text away.
+    textResult->document()->clearUndoRedoStacks();
     textResult->verticalScrollBar()->setValue(0);
 }
 
@@ -175,7 +180,7 @@ bool 主界面::valuetest种植品种() {
     auto* ui = new 主界面(&window, today);
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
-    // what the panels ask for, which then stand clipped at the right.
+    // what the panels ask for, which then stand cut off at the right and bottom edge.
     window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
     window.resize(width1, height1);
     return ui;

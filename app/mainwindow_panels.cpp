@@ -56,6 +56,9 @@ void 主界面::createSponsorLine() {
     fund_label->setAutoFillBackground(true);
     setColour(fund_label, QPalette::Window, Qt::white);
     setColour(fund_label, QPalette::WindowText, Qt::red);
+    // The line is longer than the panels are wide; it must not hold them wider than they need in
+    // a narrow window, where its end is cut off at the window's edge like the panels.
+    fund_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     columnOf(contents_)->addWidget(fund_label, 0, Qt::AlignRight);
 }
 
@@ -142,8 +145,9 @@ void 主界面::createPlantingPanel() {
     label轮作品种->setFrame(false);
     label轮作品种->setAlignment(Qt::AlignCenter);
     label轮作品种->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    // Dressed as a caption: the panel's button-face colour behind red text, no frame.
-    setColour(label轮作品种, QPalette::Base, label轮作品种->palette().color(QPalette::Button));
+    // Dressed as a caption: red text, no frame, and no background of its own, so that the panel
+    // shows behind it. The button-face colour is not the panel's: the style shades its panels.
+    setColour(label轮作品种, QPalette::Base, Qt::transparent);
     setColour(label轮作品种, QPalette::Text, Qt::red);
     label轮作品种->setFixedWidth(charactersWidth(label轮作品种->font(), 20) + 2 * innerPadding);
     label轮作品种V.bind(label轮作品种);
@@ -227,6 +231,7 @@ void 主界面::createResultArea() {
     textResult->setFont(songti(18));
     textResult->setWordWrapMode(QTextOption::WrapAnywhere);
     textResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    focusOnlyByText(textResult);
     setColour(textResult, QPalette::Base, QColor(245, 222, 179)); // wheat
     textResult->setFrameStyle(QFrame::Box | QFrame::Plain);
     textResult->setLineWidth(2);

@@ -1,12 +1,15 @@
 #include "app/translation.h"
 
-#include <QCoreApplication>
+#include "app/fonts.h"
+
+#include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 namespace ostrevan {
 
-bool installQtChinese(QCoreApplication& application) {
+bool installQtChinese(QApplication& application) {
+    QApplication::setFont(interfaceFont(QApplication::font()));
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

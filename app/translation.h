@@ -1,11 +1,13 @@
 #pragma once
 
-class QCoreApplication;
+class QApplication;
 
 namespace ostrevan {
 
-// Loads Qt's own Simplified Chinese texts (the entries' context menu, for one), so that every
-// text the program shows is Chinese. Where the translation is not installed, Qt's English stays.
-bool installQtChinese(QCoreApplication& application);
+// Sets up Qt's own texts (the entries' context menu, for one) in Chinese, so that every text the
+// program shows is Chinese: draws them in a Simplified Chinese face, and loads Qt's Simplified
+// Chinese translation. Where the translation is not installed, Qt's English stays; the answer
+// says whether it was loaded.
+bool installQtChinese(QApplication& application);
 
 } // namespace ostrevan

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QString>
 
+class QAbstractScrollArea;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,10 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // The top-to-bottom column of the window's contents.
 QVBoxLayout* columnOf(QWidget* contents);
 
+// A holder that keeps the contents at its top left and never makes them smaller than they need:
+// in a smaller holder they are cut off at the right and bottom edge.
+QWidget* clippingHolder(QWidget* contents, QWidget* parent);
+
 // A labelled panel with equal columns of at least 150 pixels.
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
 
@@ -32,6 +37,10 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
 void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch);
 
 QLabel* makeCaption(const QString& text);
+
+// Lets a click take the focus into the area only where it lands in the text, not on the scroll
+// bars; the Tab key still reaches the area.
+void focusOnlyByText(QAbstractScrollArea* area);
 
 // An entry whose width is given in characters of its own font.
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth);

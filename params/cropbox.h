@@ -16,11 +16,18 @@ class CropBox : public QComboBox {
     // Runs after the picked item's text is shown, also when the same item is picked again.
     void onPicked(std::function<void()> handler) { picked_ = std::move(handler); }
 
+    void hidePopup() override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool filterNamePress();
+    bool filterListEvent(QEvent* event);
+
     std::function<void()> picked_;
+    // The list was opened by a press on the text, whose release is still to come.
+    bool openedByPress_ = false;
 };
 
 } // namespace ostrevan

@@ -6,7 +6,7 @@
 #
 # Usage: drive.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
-#   session  edit, save, close, restart, restore, pick a crop and quit from the menu
+#   session  edit, save, close, restart, restore, pick crops by keyboard and mouse, quit by menu
 #   hidpi    at scale factor 2: the layout stays whole (all fourteen buttons seen and working)
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
 set -Eeuo pipefail
@@ -60,6 +60,7 @@ mkdir "$work"
 xvfb=""
 app=""
 window=""
+window_size=""
 
 cleanup()
 {
@@ -130,6 +131,7 @@ start_program()
     local geometry
     geometry=$(xdotool getwindowgeometry "$window")
     [[ $geometry == *"Position: 0,0"* ]] || fail "window not at the screen origin: $geometry"
+    window_size=$(awk '/Geometry:/ { print $2 }' <<<"$geometry")
     timeout "$step_seconds" xdotool windowfocus --sync "$window" || fail "window takes no focus"
 }
 
@@ -152,7 +154,8 @@ expect_exit_status()
 shot_index=0
 last_picture=""
 
-capture() { import -window "$window" "$1" 2>/dev/null; }
+# The screen where the window stands, so that its pop-ups (the crop list) are in the picture too.
+capture() { import -window root -crop "$window_size+0+0" +repage "$1" 2>/dev/null; }
 
 digest() { convert "$1" "${@:2}" rgb:- | md5sum; }
 
@@ -241,12 +244,58 @@ locate_targets()
 
 centre_of() { awk '{ print int($4 + $2 / 2), int($5 + $3 / 2) }' <<<"$1"; }
 
-click_box()
+# Locates the crop's name: the black text nearest below the caption "轮作作物", the third red
+# caption of the lowest row of red captions (the planting panel's).
+locate_crop_name()
+{
+    local picture=$1 caption
+    convert "$picture" -fuzz 12% -fill white +opaque red -fill black -opaque red -negate \
+        "$scratch/red.png"
+    caption=$(blobs "$scratch/red.png" |
+        awk '{ if ($1 != row) { row = $1; n = 0 } if (++n == 3) third[row] = $0 }
+             END { print third[row] }')
+    [ -n "$caption" ] || fail "found no caption above the drop-down (see $picture)"
+    convert "$picture" -channel RGB -threshold 35% -separate +channel -evaluate-sequence max \
+        -negate "$scratch/dark.png"
+    crop_name_box=$(blobs "$scratch/dark.png" |
+        awk -v caption="$caption" 'BEGIN { split(caption, c, " ") }
+            { x = $4 + $2 / 2 }
+            x >= c[4] && x <= c[4] + c[2] && $5 > c[5] + c[3] { print; exit }')
+    [ -n "$crop_name_box" ] || fail "found no crop name under its caption (see $picture)"
+}
+
+# Locates the items of the open crop list: black text inside what changed between the two
+# pictures, below the crop's name. The pointer stands on the name in both, so that nothing else
+# changes. The current crop stands highlighted in white and is not among them.
+locate_crop_items()
+{
+    local before=$1 after=$2 changed left top name_bottom
+    changed=$(convert "$before" "$after" -compose difference -composite -threshold 0 \
+        -format '%@' info:)
+    [ -n "$changed" ] && [ "$changed" != 0x0+0+0 ] || fail "the crop list did not open"
+    read -r left top <<<"$(tr x+ '  ' <<<"$changed" | awk '{ print $3, $4 }')"
+    name_bottom=$(awk '{ print $5 + $3 }' <<<"$crop_name_box")
+    convert "$after" -crop "$changed" +repage -channel RGB -threshold 35% -separate +channel \
+        -evaluate-sequence max -negate "$scratch/list.png"
+    mapfile -t crop_items < <(blobs "$scratch/list.png" |
+        awk -v left="$left" -v top="$top" -v below="$name_bottom" \
+            '{ $4 += left; $5 += top } $5 > below')
+}
+
+# A move with --sync waits for the pointer to move, so it is left out where the pointer stands.
+point_at()
 {
     local x y
     read -r x y <<<"$(centre_of "$1")"
-    timeout "$step_seconds" xdotool mousemove --window "$window" --sync "$x" "$y" click 1 ||
-        fail "cannot click at $x,$y"
+    [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]] && return 0 # the window is at 0,0
+    timeout "$step_seconds" xdotool mousemove --window "$window" --sync "$x" "$y" ||
+        fail "cannot move the pointer to $x,$y"
+}
+
+click_box()
+{
+    point_at "$1"
+    timeout "$step_seconds" xdotool click 1 || fail "cannot click at $(centre_of "$1")"
 }
 
 # Buttons count row by row from 0, as they stand in the panel.
@@ -299,6 +348,7 @@ readonly backup_template='{"\u9762\u79ef": "@AREA@", "\u6709\u6548\u6c2e": "93",
 '"\u8f6e\u4f5c\u54c1\u79cd": "Selvane"}'
 readonly rice='\u6c34\u7a3b'
 readonly sugarcane='\u7518\u8517'
+readonly soybean='\u5927\u8c46'
 
 # backup_line AREA CALCIUM CROP: the year is the local calendar's, as the program's.
 backup_line()
@@ -399,10 +449,37 @@ test_session()
     wait_result_change "$before"
     snapshot sugarcane-saved
 
+    # A click on the crop's name opens the list, which stays open when the button comes up; a
+    # click on 大豆 then picks it as the keyboard does: the notice shows, nothing is saved.
+    step="open-crop-list"
+    locate_crop_name "$last_picture"
+    point_at "$crop_name_box"
+    snapshot crop-name-pointed
+    local closed=$last_picture
+    before=$(result_digest)
+    click_box "$crop_name_box"
+    snapshot crop-list-open
+    locate_crop_items "$closed" "$last_picture"
+    [ ${#crop_items[@]} -eq 5 ] || fail "the crop list is not open: ${#crop_items[@]} items" \
+        "where the five crops besides the current one should stand (see $last_picture)"
+
+    step="pick-soybean"
+    click_box "${crop_items[3]}"
+    wait_result_change "$before"
+    snapshot soybean-picked
+    expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
+
+    step="soybean-saved"
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line "" 3.5 "$soybean")"
+    wait_result_change "$before"
+    snapshot soybean-saved
+
     step="quit-menu"
     click_box "$quit_box"
     expect_exit_status 0
-    expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
+    expect_backup_now "$(backup_line "" 3.5 "$soybean")"
 }
 
 # Fonts in points and widths in characters scale with the screen: at factor 2 the window is

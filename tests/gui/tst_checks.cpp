@@ -4,6 +4,10 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 
 using namespace ostrevan;
@@ -19,6 +23,21 @@ void typeInto(QLineEdit* entry, const QString& text) {
         QTest::keyClick(entry, Qt::Key_Delete);
     else
         QTest::keyClicks(entry, text);
+}
+
+// Where a part of the scroll bar stands, as its style draws it.
+QRect partOf(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }
 
 } // namespace
@@ -38,6 +57,9 @@ class TestChecks : public QObject {
     void focusGivenBackRunsCheckOfEntryLeft_data();
     void focusGivenBackRunsCheckOfEntryLeft();
     void programChangeRunsCheck();
+    void scrollingResultKeepsFocusInEntry_data();
+    void scrollingResultKeepsFocusInEntry();
+    void clickIntoResultTextTakesFocus();
 };
 
 void TestChecks::leavingWithInvalidTextEmptiesOnce_data() {
@@ -215,6 +237,48 @@ void TestChecks::programChangeRunsCheck() {
     QTRY_VERIFY(f.ui->N->hasFocus());
     f.ui->NV.set(QStringLiteral("again not a number")); // switched off: shown as it is
     QCOMPARE(f.ui->N->text(), QStringLiteral("again not a number"));
+}
+
+void TestChecks::scrollingResultKeepsFocusInEntry_data() {
+    QTest::addColumn<QStyle::SubControl>("part");
+    QTest::addColumn<int>("dragged"); // pixels down with the button held
+    QTest::newRow("click on the bar below the handle") << QStyle::SC_ScrollBarAddPage << 0;
+    QTest::newRow("click on the down arrow") << QStyle::SC_ScrollBarAddLine << 0;
+    QTest::newRow("handle dragged down") << QStyle::SC_ScrollBarSlider << 40;
+}
+
+// The scroll bar scrolls the advice and leaves the keyboard where it was: no check runs, and the
+// next key goes on into the entry being edited.
+void TestChecks::scrollingResultKeepsFocusInEntry() {
+    QFETCH(QStyle::SubControl, part);
+    QFETCH(int, dragged);
+    WindowFixture f;
+    f.ui->helptext();
+    QScrollBar* bar = f.ui->textResult->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    typeInto(f.ui->N, QStringLiteral("abc"));
+
+    const QPoint at = partOf(bar, part).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    if (dragged > 0)
+        QTest::mouseMove(bar, at + QPoint(0, dragged));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dragged));
+    QVERIFY(bar->value() > 0);
+    QTest::qWait(20);
+    QVERIFY(f.ui->N->hasFocus());
+    QVERIFY(f.ui->checks.isOn(f.ui->N));
+
+    QTest::keyClick(f.window->windowHandle(), Qt::Key_D);
+    QCOMPARE(f.ui->N->text(), QStringLiteral("abcd"));
+}
+
+void TestChecks::clickIntoResultTextTakesFocus() {
+    WindowFixture f;
+    f.ui->helptext();
+    WindowFixture::clickInto(f.ui->N);
+    QTRY_VERIFY(f.ui->N->hasFocus());
+    QTest::mouseClick(f.ui->textResult->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(f.ui->textResult->hasFocus());
 }
 
 QTEST_MAIN(TestChecks)

@@ -4,20 +4,30 @@
 
 #include "advice/identity.h"
 #include "app/fonts.h"
+#include "app/translation.h"
 #include "params/cropbox.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTextCursor>
+#include <QTextLayout>
 
 using namespace ostrevan;
 
 namespace {
+
+const QString serif = QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
+const QString sans =
+    QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
 
 const QStringList buttonCaptions{
     QStringLiteral("选地整地"), QStringLiteral("品种选择"), QStringLiteral("轮作模式"),
@@ -37,6 +47,37 @@ QAction* menuEntry(const WindowFixture& f, const QString& caption) {
     return nullptr;
 }
 
+// Mouse input through the window system, as a real pointer: while the crop list is open it holds
+// the pointer, and a release lands on the list, wherever it happens.
+void pressAndRelease(QWidget* widget, QPoint position, int heldMilliseconds) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint at = widget->mapTo(widget->window(), position);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    if (heldMilliseconds > 0)
+        QTest::qWait(heldMilliseconds);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
+// The faces that draw the text in the font, as laid out for the screen.
+QStringList facesDrawing(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    return faces;
+}
+
+QString hanCharactersOf(const QString& text) {
+    QString han;
+    for (QChar c : text)
+        if (c.script() == QChar::Script_Han)
+            han += c;
+    return han;
+}
+
 QTextCharFormat formatAt(const WindowFixture& f, int position) {
     QTextCursor cursor(f.ui->textResult->document());
     cursor.setPosition(position + 1);
@@ -49,21 +90,39 @@ class TestWindow : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
+    void initTestCase();
     void titleSizeAndWelcome();
     void defaults_data();
     void defaults();
     void colours_data();
     void colours();
+    void rotationCaptionHasPanelBehindIt_data();
+    void rotationCaptionHasPanelBehindIt();
     void menuBarHasFivePlainEntries();
     void fontsResolveToChineseFaces_data();
     void fontsResolveToChineseFaces();
+    void qtOwnTextsInChineseFaces_data();
+    void qtOwnTextsInChineseFaces();
     void tabOrder();
     void clickOnButtonOrMenuKeepsFocus();
     void pickingCropSetsCaptionNotVariety();
     void pickingSameCropCountsAsSelection();
+    void clickOnCropNamePicksFromList_data();
+    void clickOnCropNamePicksFromList();
+    void secondClickOnCropNameClosesList();
     void displayStepReplacesEverything();
+    void undoStopsAtDisplayedText_data();
+    void undoStopsAtDisplayedText();
     void quitClosesWindow();
+
+  private:
+    bool qtInChinese_ = false;
 };
+
+// Qt's own texts as the program's entry sets them up.
+void TestWindow::initTestCase() {
+    qtInChinese_ = installQtChinese(*qApp);
+}
 
 void TestWindow::titleSizeAndWelcome() {
     WindowFixture f;
@@ -136,8 +195,6 @@ void TestWindow::colours_data() {
         << "施肥技术" << QPalette::ButtonText << QColor(0, 100, 0);
     QTest::newRow("result area wheat") << "textResult" << QPalette::Base << QColor(245, 222, 179);
     QTest::newRow("rotation caption red") << "label轮作品种" << QPalette::Text << QColor(Qt::red);
-    QTest::newRow("rotation caption on button face")
-        << "label轮作品种" << QPalette::Base << QApplication::palette().color(QPalette::Button);
 }
 
 void TestWindow::colours() {
@@ -148,6 +205,44 @@ void TestWindow::colours() {
     QWidget* widget = f.window->findChild<QWidget*>(objectName);
     QVERIFY(widget);
     QCOMPARE(widget->palette().color(role), colour);
+}
+
+void TestWindow::rotationCaptionHasPanelBehindIt_data() {
+    QTest::addColumn<Qt::Edge>("edge");
+    QTest::newRow("left edge") << Qt::LeftEdge;
+    QTest::newRow("right edge") << Qt::RightEdge;
+    QTest::newRow("top edge") << Qt::TopEdge;
+    QTest::newRow("bottom edge") << Qt::BottomEdge;
+}
+
+// The caption entry reads as a plain caption: no box of its own shows round its text.
+void TestWindow::rotationCaptionHasPanelBehindIt() {
+    QFETCH(Qt::Edge, edge);
+    WindowFixture f;
+    QLineEdit* caption = f.ui->label轮作品种;
+    const QRect box(caption->mapTo(f.window.get(), QPoint(0, 0)), caption->size());
+    const QImage picture = f.window->grab().toImage();
+    QPoint inside;
+    QPoint step;
+    switch (edge) {
+    case Qt::LeftEdge:
+        inside = QPoint(box.left(), box.center().y());
+        step = QPoint(-1, 0);
+        break;
+    case Qt::RightEdge:
+        inside = QPoint(box.right(), box.center().y());
+        step = QPoint(1, 0);
+        break;
+    case Qt::TopEdge:
+        inside = QPoint(box.left() + 2, box.top());
+        step = QPoint(0, -1);
+        break;
+    case Qt::BottomEdge:
+        inside = QPoint(box.left() + 2, box.bottom());
+        step = QPoint(0, 1);
+        break;
+    }
+    QCOMPARE(picture.pixelColor(inside), picture.pixelColor(inside + step));
 }
 
 void TestWindow::menuBarHasFivePlainEntries() {
@@ -166,10 +261,6 @@ void TestWindow::menuBarHasFivePlainEntries() {
 void TestWindow::fontsResolveToChineseFaces_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("chineseFamilies");
-    const QString serif =
-        QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|Source Han Serif SC");
-    const QString sans =
-        QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
     QTest::newRow("宋体 18") << songti(18) << serif;
     QTest::newRow("宋体 36 bold") << songti(36, true) << serif;
     QTest::newRow("黑体 12 bold") << heiti(12, true) << sans;
@@ -182,6 +273,40 @@ void TestWindow::fontsResolveToChineseFaces() {
     QVERIFY2(chineseFamilies.split(u'|').contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.bold(), font.bold());
     QVERIFY(QFontMetrics(font).inFontUcs4(U'宋'));
+}
+
+void TestWindow::qtOwnTextsInChineseFaces_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::newRow("an entry's context menu") << "N";
+    QTest::newRow("the result area's context menu") << "textResult";
+}
+
+// The context menus are Qt's, drawn in Qt's default font; their Chinese takes the Simplified forms
+// too, not the Japanese ones of a fallback face.
+void TestWindow::qtOwnTextsInChineseFaces() {
+    QFETCH(QString, objectName);
+    if (!qtInChinese_)
+        QSKIP("Qt's Simplified Chinese translation is not installed (qt6-translations-l10n)");
+    WindowFixture f;
+    QWidget* widget = f.window->findChild<QWidget*>(objectName);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        widget = area->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    int chineseItems = 0;
+    for (QAction* action : menu->actions()) {
+        const QString han = hanCharactersOf(action->text());
+        if (han.isEmpty())
+            continue;
+        ++chineseItems;
+        for (const QString& face : facesDrawing(han, menu->font()))
+            QVERIFY2(sans.split(u'|').contains(face), qPrintable(action->text() + u' ' + face));
+    }
+    menu->close();
+    QVERIFY(chineseItems >= 4);
 }
 
 void TestWindow::tabOrder() {
@@ -245,6 +370,55 @@ void TestWindow::pickingSameCropCountsAsSelection() {
     QCOMPARE(formatAt(f, 0).font().pointSize(), 36);
 }
 
+void TestWindow::clickOnCropNamePicksFromList_data() {
+    QTest::addColumn<double>("where"); // across the text field, from its left end to its right end
+    QTest::addColumn<int>("heldMilliseconds");
+    const int doubleClick = QApplication::doubleClickInterval();
+    QTest::newRow("quick click on the name") << 0.5 << 0;
+    QTest::newRow("quick click at the left end of the text field") << 0.02 << 0;
+    QTest::newRow("quick click at the right end of the text field") << 0.98 << 0;
+    QTest::newRow("press held past a double-click") << 0.5 << doubleClick + 100;
+}
+
+// The list opens on the press and stays open when the button comes up; a click on an item then
+// picks it as the keyboard does.
+void TestWindow::clickOnCropNamePicksFromList() {
+    QFETCH(double, where);
+    QFETCH(int, heldMilliseconds);
+    WindowFixture f;
+    CropBox* box = f.ui->轮作作物;
+    QLineEdit* name = box->lineEdit();
+    pressAndRelease(name, QPoint(int(name->width() * where), name->height() / 2), heldMilliseconds);
+    QAbstractItemView* list = box->view();
+    QTest::qWait(50);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 6);
+
+    const QRect soybean = list->visualRect(list->model()->index(3, 0));
+    pressAndRelease(list->viewport(), soybean.center(), 0);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("大豆"));
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
+    QVERIFY(f.result().startsWith(QStringLiteral("花生与大豆轮作")));
+    QVERIFY(!f.hasSavedFile());
+    QTRY_VERIFY(name->hasFocus());
+}
+
+void TestWindow::secondClickOnCropNameClosesList() {
+    WindowFixture f;
+    QLineEdit* name = f.ui->轮作作物->lineEdit();
+    const QPoint centre = name->rect().center();
+    pressAndRelease(name, centre, 0);
+    QAbstractItemView* list = f.ui->轮作作物->view();
+    QTRY_VERIFY(list->isVisible());
+    pressAndRelease(name, centre, 0);
+    QTRY_VERIFY(!list->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
+    QVERIFY(f.result().contains(QStringLiteral("欢迎")));
+}
+
 void TestWindow::displayStepReplacesEverything() {
     WindowFixture f;
     f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
@@ -256,6 +430,42 @@ void TestWindow::displayStepReplacesEverything() {
     QCOMPARE(f.result(), once);
     QCOMPARE(formatAt(f, 1).font().pointSize(), 18);
     QVERIFY(formatAt(f, 1).font().bold());
+}
+
+void TestWindow::undoStopsAtDisplayedText_data() {
+    QTest::addColumn<QString>("shownBy"); // a button, a menu entry or a crop; empty: the start
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("welcome line") << QString() << QString();
+    QTest::newRow("topic") << QStringLiteral("施肥技术") << QString();
+    QTest::newRow("help, shown without a style") << QStringLiteral("帮助") << QString();
+    QTest::newRow("rotation notice") << QStringLiteral("大豆") << QString();
+    QTest::newRow("typing after a topic is undone up to the topic")
+        << QStringLiteral("施肥技术") << QStringLiteral("typed");
+}
+
+// The area keeps its editing, but what the program shows is not an editing step of the user's.
+void TestWindow::undoStopsAtDisplayedText() {
+    QFETCH(QString, shownBy);
+    QFETCH(QString, typed);
+    WindowFixture f;
+    if (QPushButton* topic = button(f, shownBy))
+        QTest::mouseClick(topic, Qt::LeftButton);
+    else if (QAction* entry = menuEntry(f, shownBy))
+        entry->trigger();
+    else if (const int crop = f.ui->轮作作物->findText(shownBy); crop >= 0)
+        Q_EMIT f.ui->轮作作物->activated(crop);
+    const QString shown = f.result();
+    QVERIFY(!shown.isEmpty());
+
+    QPlainTextEdit* area = f.ui->textResult;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(area->hasFocus());
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, typed);
+    QCOMPARE(f.result(), shown + typed);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.result(), shown);
 }
 
 void TestWindow::quitClosesWindow() {
