@@ -72,7 +72,7 @@ for file in ostrevan.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
 done
 
 desktop_link="$HOME/Desktop/花生轮作高产栽培.lnk"
-menu_link="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/花生轮作高产栽培.lnk"
+menu_link="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/花生轮作高产栽培.lnk"
 [ -f "$desktop_link" ] || fail "no desktop shortcut"
 [ -f "$menu_link" ] || fail "no Start-menu shortcut"
 mapfile -t link < <(python3 "$root/tests/windows/lnkinfo.py" "$desktop_link")
@@ -135,8 +135,9 @@ wineserver -w
 
 # The same keys against the Linux build, on the same display.
 linux_dir=$scratch/linux
-mkdir "$linux_dir"
-(cd "$linux_dir" && exec "$linux_build/ostrevan") &
+mkdir "$linux_dir" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+(cd "$linux_dir" && XDG_RUNTIME_DIR=$scratch/runtime exec "$linux_build/ostrevan") &
 linux_pid=$!
 linux_window=$(find_window 30) || fail "the Linux build opened no window"
 sleep 1
