@@ -153,7 +153,7 @@ echo "backup file: the same $(stat -c %s "$linux_dir/$backup_name") bytes as the
 started=$(date +%s%N)
 (cd "$work_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit2") &
 window=$(find_window 60) || fail "no window on the second start"
-echo "window mapped after $(seconds_since "$started") s (Wine, warm)"
+echo "window mapped after $(seconds_since "$started") s (Wine, second start)"
 "$wmdelete" "$window"
 for _ in $(seq 150); do [ -s "$scratch/exit2" ] && break; sleep 0.1; done
 [ "$(cat "$scratch/exit2" 2>/dev/null)" = 0 ] || fail "the second run did not end cleanly"
