@@ -1,11 +1,12 @@
 #include "params/backupfile.h"
 
 #include "advice/identity.h"
+#include "params/backuprecord.h"
+#include "params/recordreader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
 
 namespace ostrevan {
 
@@ -34,20 +35,6 @@ bool copyContent(QFile& source, QSaveFile& target) {
     return source.error() == QFileDevice::NoError;
 }
 
-// Reads in chunks, so that the buffer grows with the file: one read of the whole limit allocates
-// it at once, 16 MiB and more for a file of a few hundred bytes, at every start.
-QByteArray readUpTo(QFile& file, qint64 limit) {
-    constexpr qint64 chunkSize = 64 * 1024;
-    QByteArray bytes;
-    while (bytes.size() < limit) {
-        const QByteArray chunk = file.read(std::min(chunkSize, limit - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-    }
-    return bytes;
-}
-
 } // namespace
 
 QString backupFileName() {
@@ -71,16 +58,20 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     return file.commit();
 }
 
-std::optional<QByteArray> readBackupFile(const QDir& dir) {
+std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     if (!backupFileListed(dir))
         return std::nullopt;
     QFile file(dir.filePath(backupFileName()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > backupReadLimit)
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = readUpTo(file, backupReadLimit + 1); // one more: the file has grown
-    if (file.error() != QFileDevice::NoError || bytes.size() > backupReadLimit)
-        return std::nullopt;
-    return bytes;
+    const ByteSource source = [&file](char* buffer, qsizetype capacity) {
+        return file.read(buffer, capacity);
+    };
+    try {
+        return readRecord(source, backupValueCount, keepValues);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // a record too large for this machine's memory cannot be read
+    }
 }
 
 bool keepUnreadableBackup(const QDir& dir) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -11,9 +12,6 @@ namespace ostrevan {
 
 // "Ostrevanbackdata.txt": the program title followed by "backdata.txt".
 QString backupFileName();
-
-// Larger files are not read at start-up (and are kept aside like any unreadable file).
-inline constexpr qint64 backupReadLimit = 64 * 1024 * 1024;
 
 // Replaces the file atomically: either the old content or the new one survives a crash, a full
 // disk or a failed write. Returns false, leaving the old file whole, when it cannot be written.
@@ -26,9 +24,10 @@ using WriteStep = std::function<bool(QIODevice& file, const QByteArray& bytes)>;
 // purpose (a full disk cannot be had on demand).
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write);
 
-// The content of the backup file in dir, when a file of exactly that name (letter case
-// included) is listed there and can be read within the limit.
-std::optional<QByteArray> readBackupFile(const QDir& dir);
+// The values of the backup file in dir (see readRecord), when a file of exactly that name (letter
+// case included) is listed there and can be read as one JSON object; the file is read as a stream,
+// so its size is not limited. With keepValues false it is only checked.
+std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Copies an unreadable backup file to "<name>.unreadable" beside it, so that the next save,
 // which replaces the file, does not destroy what the user had. Returns whether it was kept.

@@ -1,7 +1,6 @@
 #include "params/restore.h"
 
 #include "params/backupfile.h"
-#include "params/backuprecord.h"
 
 namespace ostrevan {
 
@@ -9,9 +8,7 @@ std::optional<QStringList> loadBackup(const QDir& dir) {
     const QStringList listed = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     if (!listed.contains(backupFileName(), Qt::CaseSensitive))
         return std::nullopt;
-    std::optional<QStringList> values;
-    if (const std::optional<QByteArray> bytes = readBackupFile(dir))
-        values = decodeBackup(*bytes);
+    const std::optional<QStringList> values = readBackupFile(dir);
     if (!values)
         keepUnreadableBackup(dir);
     return values;
