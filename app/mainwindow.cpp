@@ -21,7 +21,8 @@
 
 namespace ostrevan {
 
-主界面::主界面(QMainWindow* master, QDate today) : master(master), today_(today) {
+主界面::主界面(QMainWindow* master, QDate today, const QDir& dir)
+    : master(master), today_(today), dir_(dir) {
     contents_ = new QWidget;
     auto* column = new QVBoxLayout(contents_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -85,11 +86,11 @@ void 主界面::备份() {
     BackupValues values;
     std::ranges::transform(savedInputs(), values.begin(), &TextValue::get);
     // A save that cannot be written is dropped; the old file stays whole.
-    writeFileAtomically(backupFileName(), encodeBackup(values));
+    writeFileAtomically(dir_.filePath(backupFileName()), encodeBackup(values));
 }
 
 void 主界面::restoreInputs() {
-    const std::optional<QStringList> restored = loadBackup(QDir::current());
+    const std::optional<QStringList> restored = loadBackup(dir_);
     if (!restored)
         return;
     const auto inputs = savedInputs();
@@ -176,8 +177,8 @@ bool 主界面::valuetest种植品种() {
     return characterCount(花生品种V.get()) >= 1 || fail(花生品种V, 花生品种);
 }
 
-主界面* setUpMainWindow(QMainWindow& window, QDate today) {
-    auto* ui = new 主界面(&window, today);
+主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir) {
+    auto* ui = new 主界面(&window, today, dir);
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
     // what the panels ask for, which then stand cut off at the right and bottom edge.

@@ -6,6 +6,7 @@
 #include "params/textvalue.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFrame>
 #include <array>
 
@@ -28,8 +29,10 @@ class CropBox;
 // Q_OBJECT, so everything is connected with lambdas.)
 class 主界面 : public QFrame {
   public:
-    // today is the local calendar's date; tests pass the day they need.
-    explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate());
+    // today is the local calendar's date and dir the directory of the backup file, the working
+    // directory; tests pass the day and the directory they need.
+    explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate(),
+                    const QDir& dir = QDir::current());
 
     void create_widgets();
 
@@ -129,6 +132,7 @@ class 主界面 : public QFrame {
     bool fail(TextValue& value, QLineEdit* entry);
 
     QDate today_;
+    QDir dir_;
     QWidget* contents_ = nullptr;
 };
 
@@ -136,6 +140,7 @@ class 主界面 : public QFrame {
 QTextCharFormat styleFormat(TextStyle style);
 
 // Builds the main window object in the window, then sets the title and the size.
-主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate());
+主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),
+                        const QDir& dir = QDir::current());
 
 } // namespace ostrevan

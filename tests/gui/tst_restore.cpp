@@ -139,16 +139,11 @@ void TestRestore::noFileOrWrongLetterCase() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fixture(QStringLiteral("restore/other-keys.txt")));
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    {
-        QMainWindow window;
-        主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20));
-        QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
-        QCOMPARE(ui->轮作作物V.get(), QStringLiteral("水稻"));
-        QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
-    }
-    QDir::setCurrent(previous);
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20), QDir(dir.path()));
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
+    QCOMPARE(ui->轮作作物V.get(), QStringLiteral("水稻"));
+    QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
 }
 
 void TestRestore::unreadableFileIsKeptAside() {
