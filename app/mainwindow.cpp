@@ -3,7 +3,6 @@
 #include "app/widgetparts.h"
 
 #include "advice/identity.h"
-#include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/cropbox.h"
 #include "params/dates.h"
@@ -86,7 +85,7 @@ void 主界面::备份() {
     BackupValues values;
     std::ranges::transform(savedInputs(), values.begin(), &TextValue::get);
     // A save that cannot be written is dropped; the old file stays whole.
-    writeFileAtomically(dir_.filePath(backupFileName()), encodeBackup(values));
+    saveBackup(dir_, values);
 }
 
 void 主界面::restoreInputs() {

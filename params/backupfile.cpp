@@ -2,6 +2,7 @@
 
 #include "advice/identity.h"
 #include "params/backuprecord.h"
+#include "params/platformfile.h"
 #include "params/recordreader.h"
 
 #include <QFile>
@@ -23,16 +24,6 @@ bool backupFileListed(const QDir& dir) {
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     return names.contains(backupFileName(), Qt::CaseSensitive) &&
            QFileInfo(dir.filePath(backupFileName())).isFile();
-}
-
-bool copyContent(QFile& source, QSaveFile& target) {
-    constexpr qint64 chunkSize = 1024 * 1024;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(chunkSize);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size())
-            return false;
-    }
-    return source.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -74,19 +65,34 @@ std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     }
 }
 
+QString keptAsideName(int number) {
+    return backupFileName() + QStringLiteral(".unreadable-") + QString::number(number);
+}
+
+bool unreadableBackupInPlace(const QDir& dir) {
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (!dir.entryList(everything).contains(backupFileName(), Qt::CaseSensitive))
+        return false;
+    const QFileInfo entry(dir.filePath(backupFileName()));
+    if (entry.isDir() && !entry.isSymLink())
+        return false;
+    return !readBackupFile(dir, false);
+}
+
 bool keepUnreadableBackup(const QDir& dir) {
-    if (!backupFileListed(dir))
-        return false;
     const QString path = dir.filePath(backupFileName());
-    QFile source(path);
-    QSaveFile copy(path + QStringLiteral(".unreadable"));
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
-        return false;
-    if (!copyContent(source, copy) || !copy.flush()) {
-        copy.cancelWriting(); // an older copy is better than half of this one
-        return false;
+    for (int number = 1; number <= keptAsideLimit; ++number) {
+        switch (moveWithoutReplacing(path, dir.filePath(keptAsideName(number)))) {
+        case MoveResult::Moved:
+        case MoveResult::SourceMissing: // gone since it was looked at: nothing left to keep
+            return true;
+        case MoveResult::TargetExists:
+            continue;
+        case MoveResult::Failed:
+            return false;
+        }
     }
-    return copy.commit();
+    return false;
 }
 
 } // namespace ostrevan

@@ -29,8 +29,21 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
 // so its size is not limited. With keepValues false it is only checked.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
-// Copies an unreadable backup file to "<name>.unreadable" beside it, so that the next save,
-// which replaces the file, does not destroy what the user had. Returns whether it was kept.
+// Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
+QString keptAsideName(int number);
+
+// Kept files are numbered from 1; with this many already there, no more is kept (and the save
+// that would replace the file is dropped).
+inline constexpr int keptAsideLimit = 1000;
+
+// Whether something stands at the backup file's name in dir (a dangling link included) that the
+// restore cannot read. A folder does not count: a save fails on it and leaves it alone.
+bool unreadableBackupInPlace(const QDir& dir);
+
+// Moves the backup file in dir to the first kept-aside name at which nothing stands, so that
+// the save about to replace it does not destroy what the user had. Renamed, not copied: the file
+// keeps its owner and mode, nothing is written through a link, and nothing that exists is
+// replaced. True when it was moved or is no longer there.
 bool keepUnreadableBackup(const QDir& dir);
 
 } // namespace ostrevan

@@ -5,13 +5,13 @@
 namespace ostrevan {
 
 std::optional<QStringList> loadBackup(const QDir& dir) {
-    const QStringList listed = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    if (!listed.contains(backupFileName(), Qt::CaseSensitive))
-        return std::nullopt;
-    const std::optional<QStringList> values = readBackupFile(dir);
-    if (!values)
-        keepUnreadableBackup(dir);
-    return values;
+    return readBackupFile(dir);
+}
+
+bool saveBackup(const QDir& dir, const BackupValues& values) {
+    if (unreadableBackupInPlace(dir) && !keepUnreadableBackup(dir))
+        return false;
+    return writeFileAtomically(dir.filePath(backupFileName()), encodeBackup(values));
 }
 
 } // namespace ostrevan

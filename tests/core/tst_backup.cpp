@@ -31,7 +31,7 @@ template <> char* toString(const MaybeValues& values) {
 namespace {
 
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
-const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable");
+const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable-1");
 
 QByteArray fixture(const QString& name) {
     QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
@@ -105,8 +105,6 @@ class TestBackup : public QObject {
     void readBackupFile();
     void savedRecordReadsBack_data();
     void savedRecordReadsBack();
-    void keepUnreadableBackup_data();
-    void keepUnreadableBackup();
 };
 
 void TestBackup::encodeJsonString_data() {
@@ -427,52 +425,6 @@ void TestBackup::savedRecordReadsBack() {
     const QDir dir(temporary.path());
     QVERIFY(ostrevan::writeFileAtomically(dir.filePath(fileName), ostrevan::encodeBackup(values)));
     QCOMPARE(ostrevan::readBackupFile(dir), MaybeValues(listOf(values)));
-}
-
-void TestBackup::keepUnreadableBackup_data() {
-    QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("olderCopy");
-    QTest::addColumn<bool>("expectedKept");
-    QTest::addColumn<QStringList>("expectedListing");
-
-    const QByteArray broken = R"({"a": )";
-    const QByteArray large(3 * 1024 * 1024 + 7, 'x');
-    const QString older = fileEntry(keptName, "an older copy, longer than the new one");
-
-    QTest::newRow("copied beside, the file stays")
-        << fileName << broken << false << true
-        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
-    QTest::newRow("older copy replaced")
-        << fileName << broken << true << true
-        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
-    QTest::newRow("large file copied whole")
-        << fileName << large << false << true
-        << QStringList{fileEntry(fileName, large), fileEntry(keptName, large)};
-    QTest::newRow("no file: older copy untouched")
-        << QString() << QByteArray() << true << false << QStringList{older};
-    QTest::newRow("other letter case is not ours")
-        << QStringLiteral("ostrevanbackdata.txt") << broken << false << false
-        << QStringList{fileEntry(QStringLiteral("ostrevanbackdata.txt"), broken)};
-    QTest::newRow("folder of that name") << fileName + u'/' << QByteArray() << true << false
-                                         << QStringList{folderEntry(fileName), older};
-}
-
-void TestBackup::keepUnreadableBackup() {
-    QFETCH(QString, existing);
-    QFETCH(QByteArray, content);
-    QFETCH(bool, olderCopy);
-    QFETCH(bool, expectedKept);
-    QFETCH(QStringList, expectedListing);
-
-    const QTemporaryDir temporary;
-    const QDir dir(temporary.path());
-    QVERIFY(create(dir, existing, content));
-    if (olderCopy)
-        QVERIFY(create(dir, keptName, "an older copy, longer than the new one"));
-
-    QCOMPARE(ostrevan::keepUnreadableBackup(dir), expectedKept);
-    QCOMPARE(listing(dir), expectedListing);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -1,7 +1,9 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
+#include "core/dirlisting.h"
 #include "params/cropbox.h"
+#include "params/restore.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +64,8 @@ class TestRestore : public QObject {
     void restore();
     void noFileOrWrongLetterCase_data();
     void noFileOrWrongLetterCase();
-    void unreadableFileIsKeptAside();
+    void unreadableFileMovesAsideAtTheFirstSave_data();
+    void unreadableFileMovesAsideAtTheFirstSave();
     void cropOutsideListStillOffersSix();
     void arrowKeyGoesOnFromRestoredCrop();
     void growthDays_data();
@@ -146,19 +149,46 @@ void TestRestore::noFileOrWrongLetterCase() {
     QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
 }
 
-void TestRestore::unreadableFileIsKeptAside() {
-    for (const char* name :
-         {"restore/not-json.txt", "restore/array.txt", "restore/binary.txt", "restore/empty.txt"}) {
-        QByteArray bytes = fixture(QString::fromUtf8(name));
-        if (bytes.isNull())
-            bytes = QByteArray(""); // an empty file, not no file
-        WindowFixture f(bytes);
-        QCOMPARE(f.ui->field_areaV.get(), QStringLiteral("50"));
-        QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("80"));
-        QFile kept(f.dir.filePath(backupFileName() + QStringLiteral(".unreadable")));
-        QVERIFY2(kept.open(QIODevice::ReadOnly), name);
-        QCOMPARE(kept.readAll(), bytes);
-    }
+void TestRestore::unreadableFileMovesAsideAtTheFirstSave_data() {
+    QTest::addColumn<QString>("fixtureName");
+    QTest::newRow("not JSON") << QStringLiteral("restore/not-json.txt");
+    QTest::newRow("an array") << QStringLiteral("restore/array.txt");
+    QTest::newRow("binary") << QStringLiteral("restore/binary.txt");
+    QTest::newRow("empty") << QStringLiteral("restore/empty.txt");
+}
+
+// The start shows the defaults and leaves the directory alone, a planted link included; the
+// first save moves the file to a name of its own and writes the record.
+void TestRestore::unreadableFileMovesAsideAtTheFirstSave() {
+    QFETCH(QString, fixtureName);
+    QByteArray bytes = fixture(fixtureName);
+    if (bytes.isNull())
+        bytes = QByteArray(""); // an empty file, not no file
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    QFile target(QDir(elsewhere.path()).filePath(QStringLiteral("authorized_keys")));
+    QVERIFY(target.open(QIODevice::WriteOnly) && target.write("ssh-ed25519 AAAA") > 0);
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), dir.filePath(keptAsideName(1))));
+    QFile file(dir.filePath(backupFileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const QStringList before = listing(dir);
+
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20), dir);
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
+    QCOMPARE(ui->生育天数V.get(), QStringLiteral("80"));
+    QCOMPARE(listing(dir), before);
+
+    ui->品种选择();
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("ssh-ed25519 AAAA"));
+    QFile kept(dir.filePath(keptAsideName(2)));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QCOMPARE(loadBackup(dir).value_or(QStringList()).value(0), QStringLiteral("50"));
 }
 
 // The drop-down shows a restored crop it does not offer, offers only its six, takes no typing,

@@ -1,0 +1,214 @@
+// What the start-up and a save do to the directory of the backup file: an unreadable file is moved
+// aside by the save that replaces it, never earlier, never over anything, never through a link.
+#include "core/dirlisting.h"
+#include "params/backupfile.h"
+#include "params/backuprecord.h"
+#include "params/restore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ostrevan;
+
+namespace {
+
+const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
+
+BackupValues record(const QString& variety = QStringLiteral("Dunmar 12")) {
+    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
+            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
+            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), variety,
+            QStringLiteral("水稻"), QStringLiteral("Selvane")};
+}
+
+// "@" at the start of a link's target stands for the second directory, outside the backup
+// file's own.
+QString placeOutside(QString target, const QDir& outside) {
+    return target.startsWith(u'@') ? outside.path() + target.mid(1) : target;
+}
+
+// Lays out entries written the way listing() shows them: "name=content" for a file, "name/" for
+// a folder, "name -> target" for a link.
+bool lay(const QDir& dir, const QStringList& entries, const QDir& outside) {
+    for (const QString& entry : entries) {
+        const qsizetype arrow = entry.indexOf(QStringLiteral(" -> "));
+        const qsizetype equals = entry.indexOf(u'=');
+        bool made = false;
+        if (arrow >= 0) {
+            made = QFile::link(placeOutside(entry.mid(arrow + 4), outside),
+                               dir.filePath(entry.left(arrow)));
+        } else if (entry.endsWith(u'/')) {
+            made = dir.mkdir(entry.chopped(1));
+        } else {
+            QFile file(dir.filePath(entry.left(equals)));
+            const QByteArray content = entry.mid(equals + 1).toUtf8();
+            made = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        }
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+QStringList withOutside(QStringList entries, const QDir& outside) {
+    for (QString& entry : entries)
+        entry.replace(outside.path(), QStringLiteral("@"));
+    return entries;
+}
+
+QStringList sorted(QStringList entries) {
+    entries.sort();
+    return entries;
+}
+
+QString kept(int number, const QString& content) {
+    return keptAsideName(number) + u'=' + content;
+}
+
+} // namespace
+
+class TestBackupDir : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void saveKeepsUnreadableFileAside_data();
+    void saveKeepsUnreadableFileAside();
+    void startUpWritesNothing();
+    void keptFileKeepsOwnerAndMode();
+    void saveDroppedWhenNoKeptNameIsFree();
+};
+
+void TestBackupDir::saveKeepsUnreadableFileAside_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("outside"); // a second directory, which must stay as it is
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::addColumn<QStringList>("expectedAfter");
+
+    const QString saved = fileEntry(fileName, encodeBackup(record()));
+    const QString broken = QStringLiteral(R"({"a": )");
+    const QString keys = QStringLiteral("authorized_keys=ssh-ed25519 AAAA planted");
+    const QStringList none;
+
+    QTest::newRow("no file: the record is written") << none << none << true << QStringList{saved};
+    QTest::newRow("readable record replaced, nothing kept")
+        << QStringList{fileName + QStringLiteral(R"(={"a": "1"})")} << none << true
+        << QStringList{saved};
+    QTest::newRow("unreadable file moved aside before the save")
+        << QStringList{fileName + u'=' + broken} << none << true
+        << QStringList{saved, kept(1, broken)};
+    QTest::newRow("empty file moved aside")
+        << QStringList{fileName + u'='} << none << true << QStringList{saved, kept(1, QString())};
+    QTest::newRow("an earlier kept file stays, the next number is taken")
+        << QStringList{fileName + QStringLiteral("=second"), kept(1, QStringLiteral("first"))}
+        << none << true
+        << QStringList{saved, kept(1, QStringLiteral("first")), kept(2, QStringLiteral("second"))};
+    QTest::newRow("a gap in the numbers is filled")
+        << QStringList{fileName + u'=' + broken, kept(2, QStringLiteral("x"))} << none << true
+        << QStringList{saved, kept(1, broken), kept(2, QStringLiteral("x"))};
+    QTest::newRow("a dangling link at a kept name is not replaced")
+        << QStringList{fileName + u'=' + broken, keptAsideName(1) + QStringLiteral(" -> @/missing")}
+        << none << true
+        << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/missing"), kept(2, broken)};
+    QTest::newRow("a planted link at a kept name is not written through")
+        << QStringList{fileName + QStringLiteral("=planted, not JSON"),
+                       keptAsideName(1) + QStringLiteral(" -> @/authorized_keys")}
+        << QStringList{keys} << true
+        << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/authorized_keys"),
+                       kept(2, QStringLiteral("planted, not JSON"))};
+    QTest::newRow("the copy of earlier versions is left alone")
+        << QStringList{fileName + u'=' + broken,
+                       fileName + QStringLiteral(".unreadable=an older copy")}
+        << none << true
+        << QStringList{saved, fileName + QStringLiteral(".unreadable=an older copy"),
+                       kept(1, broken)};
+    QTest::newRow("a link in the file's place to an unreadable file: the link moves, not its file")
+        << QStringList{fileName + QStringLiteral(" -> @/authorized_keys")} << QStringList{keys}
+        << true << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/authorized_keys")};
+    QTest::newRow("a dangling link in the file's place moves aside")
+        << QStringList{fileName + QStringLiteral(" -> @/missing")} << none << true
+        << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/missing")};
+    QTest::newRow("a folder in the file's place stays, the save is dropped")
+        << QStringList{fileName + u'/'} << none << false << QStringList{fileName + u'/'};
+}
+
+void TestBackupDir::saveKeepsUnreadableFileAside() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, outside);
+    QFETCH(bool, expectedSaved);
+    QFETCH(QStringList, expectedAfter);
+
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    const QDir outsideDir(elsewhere.path());
+    QVERIFY(lay(outsideDir, outside, outsideDir));
+    QVERIFY(lay(dir, before, outsideDir));
+
+    QCOMPARE(saveBackup(dir, record()), expectedSaved);
+    QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
+    QCOMPARE(listing(outsideDir), outside);
+}
+
+// The start-up reads, and writes nothing, whatever it finds: the planted link of another user
+// who can write the directory leads nowhere.
+void TestBackupDir::startUpWritesNothing() {
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    const QDir outsideDir(elsewhere.path());
+    QVERIFY(lay(outsideDir, {QStringLiteral("authorized_keys=ssh-ed25519 AAAA")}, outsideDir));
+    QVERIFY(lay(dir,
+                {fileName + QStringLiteral("=planted, not JSON"),
+                 fileName + QStringLiteral(".unreadable -> @/authorized_keys"),
+                 keptAsideName(1) + QStringLiteral(" -> @/authorized_keys")},
+                outsideDir));
+    const QStringList dirBefore = listing(dir);
+    const QStringList outsideBefore = listing(outsideDir);
+
+    QVERIFY(!loadBackup(dir));
+    QCOMPARE(listing(dir), dirBefore);
+    QCOMPARE(listing(outsideDir), outsideBefore);
+}
+
+void TestBackupDir::keptFileKeepsOwnerAndMode() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("=not JSON")}, dir));
+    QCOMPARE(::chmod(path.constData(), 0640), 0);
+    // Another owner can be given by root only; others check the mode alone.
+    const bool otherOwner = geteuid() == 0;
+    if (otherOwner)
+        QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+    struct stat original {};
+    QCOMPARE(::lstat(path.constData(), &original), 0);
+
+    QVERIFY(saveBackup(dir, record()));
+    struct stat keptStatus {};
+    QCOMPARE(::lstat(QFile::encodeName(dir.filePath(keptAsideName(1))).constData(), &keptStatus),
+             0);
+    QCOMPARE(keptStatus.st_mode, original.st_mode);
+    QCOMPARE(keptStatus.st_uid, original.st_uid);
+    QCOMPARE(keptStatus.st_gid, original.st_gid);
+    QCOMPARE(keptStatus.st_ino, original.st_ino); // the same file, not a copy
+    if (!otherOwner)
+        qInfo("not root: the owner is the test's own");
+}
+
+void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QStringList entries{fileName + QStringLiteral("=not JSON")};
+    for (int number = 1; number <= keptAsideLimit; ++number)
+        entries << kept(number, QString::number(number));
+    QVERIFY(lay(dir, entries, dir));
+    const QStringList before = listing(dir);
+
+    QCOMPARE(saveBackup(dir, record()), false);
+    QCOMPARE(listing(dir), before);
+}
+
+QTEST_GUILESS_MAIN(TestBackupDir)
+#include "tst_backupdir.moc"
