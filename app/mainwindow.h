@@ -30,9 +30,11 @@ class CropBox;
 class 主界面 : public QFrame {
   public:
     // today is the local calendar's date and dir the directory of the backup file, the working
-    // directory; tests pass the day and the directory they need.
+    // directory; tests pass the day and the directory they need. The working directory is
+    // addressed as ".": its absolute name, decoded as UTF-8, would name no directory when the
+    // name is not valid UTF-8 (a folder copied from a GBK system).
     explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate(),
-                    const QDir& dir = QDir::current());
+                    const QDir& dir = QDir());
 
     void create_widgets();
 
@@ -141,6 +143,6 @@ QTextCharFormat styleFormat(TextStyle style);
 
 // Builds the main window object in the window, then sets the title and the size.
 主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),
-                        const QDir& dir = QDir::current());
+                        const QDir& dir = QDir());
 
 } // namespace ostrevan

@@ -7,15 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ostrevan {
 
 namespace {
-
-bool writeAll(QIODevice& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size();
-}
 
 // The exact name must be listed: opening by name alone would also find "ostrevanbackdata.txt"
 // on a file system that ignores letter case. Only a regular file will do; a FIFO of that name
@@ -30,23 +25,6 @@ bool backupFileListed(const QDir& dir) {
 
 QString backupFileName() {
     return app_name + QStringLiteral("backdata.txt");
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    return writeFileAtomically(path, bytes, writeAll);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile::commit() still reports success after a failed flush (a full disk, the file-size
-    // limit), renaming a cut-off file over the old one; so the flush is checked here first.
-    if (!write(file, bytes) || !file.flush()) {
-        file.cancelWriting(); // the old file stays as it was
-        return false;
-    }
-    return file.commit();
 }
 
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {

@@ -126,6 +126,10 @@ void TestBackupDir::saveKeepsUnreadableFileAside_data() {
     QTest::newRow("a link in the file's place to an unreadable file: the link moves, not its file")
         << QStringList{fileName + QStringLiteral(" -> @/authorized_keys")} << QStringList{keys}
         << true << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/authorized_keys")};
+    QTest::newRow("a link in the file's place to a record is replaced, not written through")
+        << QStringList{fileName + QStringLiteral(" -> @/settings.json")}
+        << QStringList{QStringLiteral(R"(settings.json={"theme": "dark"})")} << true
+        << QStringList{saved};
     QTest::newRow("a dangling link in the file's place moves aside")
         << QStringList{fileName + QStringLiteral(" -> @/missing")} << none << true
         << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/missing")};

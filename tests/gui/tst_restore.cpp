@@ -8,7 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ostrevan;
 
@@ -51,6 +57,72 @@ QStringList values(const char* text) {
     return QString::fromUtf8(text).split(u'|');
 }
 
+// Enters a directory by its bytes for as long as it lives: a name that is not valid UTF-8 cannot
+// be handed over as a QString.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const QByteArray& path)
+        : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        entered_ = previous_ >= 0 && ::chdir(path.constData()) == 0;
+    }
+    ~WorkingDirectory() {
+        if (previous_ < 0)
+            return;
+        if (entered_ && ::fchdir(previous_) != 0)
+            qFatal("cannot go back to the previous working directory");
+        ::close(previous_);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    bool entered() const { return entered_; }
+
+  private:
+    int previous_;
+    bool entered_ = false;
+};
+
+// A directory named by bytes, with its files, removed on destruction; QTemporaryDir cannot, as it
+// lists names as text.
+struct ByteNamedDirectory {
+    QByteArray path;
+    ~ByteNamedDirectory() {
+        for (const QByteArray& name : names())
+            ::unlink((path + '/' + name).constData());
+        ::rmdir(path.constData());
+    }
+    QList<QByteArray> names() const {
+        QList<QByteArray> found;
+        if (DIR* dir = ::opendir(path.constData())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    found << QByteArray(entry->d_name);
+            }
+            ::closedir(dir);
+        }
+        return found;
+    }
+};
+
+QByteArray readBytes(const QByteArray& path) {
+    QByteArray bytes;
+    if (std::FILE* file = std::fopen(path.constData(), "rb")) {
+        char buffer[4096];
+        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, qsizetype(count));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool writeBytes(const QByteArray& path, const QByteArray& bytes) {
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) ==
+                         std::size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
 const char* const defaults2020 =
     "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
 
@@ -73,6 +145,7 @@ class TestRestore : public QObject {
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
+    void workingDirectoryNotValidUtf8();
     void failedSaveKeepsOldFile();
     void saveIntoVanishedDirectoryIsDropped();
 };
@@ -283,6 +356,30 @@ void TestRestore::savedValuesComeBackUnchanged() {
     }
     WindowFixture again(saved);
     QCOMPARE(again.ui->花生品种V.get(), restored);
+}
+
+// A folder copied from a system that names files in GBK: the program, started in it, restores from
+// and saves to the file there.
+void TestRestore::workingDirectoryNotValidUtf8() {
+    const QTemporaryDir temporary;
+    ByteNamedDirectory folder{QFile::encodeName(temporary.path()) + "/\xbb\xa8\xc9\xfa"}; // 花生
+    QCOMPARE(::mkdir(folder.path.constData(), 0700), 0);
+    const QByteArray backupPath = folder.path + '/' + QFile::encodeName(backupFileName());
+    QVERIFY(writeBytes(backupPath, fixture(QStringLiteral("restore/other-keys.txt"))));
+
+    const WorkingDirectory inFolder(folder.path);
+    QVERIFY(inFolder.entered());
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20)); // in the working directory
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("12"));
+    ui->NV.set(QStringLiteral("81"));
+    ui->品种选择();
+
+    const std::optional<QStringList> saved = decodeBackup(readBytes(backupPath));
+    QVERIFY(saved);
+    QCOMPARE(saved->value(0), QStringLiteral("12"));
+    QCOMPARE(saved->value(1), QStringLiteral("81"));
+    QCOMPARE(folder.names(), QList<QByteArray>{QFile::encodeName(backupFileName())});
 }
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail
