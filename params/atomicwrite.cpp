@@ -33,6 +33,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 // right directory.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write) {
     QSaveFile file(path);
+    // Qt 6.4 takes this up on Unix only (and for alternate data streams); it costs nothing here.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // QSaveFile::commit() still reports success after a failed flush (a full disk, the file-size
@@ -83,6 +85,20 @@ bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write) {
     return write(file, bytes) && file.flush() && ::fsync(fd) == 0;
 }
 
+// Where the directory takes no new file but the file itself may be written (QSaveFile's direct
+// write fallback): only a regular file, never through a link, and a FIFO does not block the open.
+// A write failing halfway here leaves the file cut short; the directory allows nothing better.
+bool writeInPlace(const QByteArray& target, const QByteArray& bytes, const WriteStep& write) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                   ::ftruncate(fd, 0) == 0 && writeAndSync(fd, bytes, write);
+    written = ::close(fd) == 0 && written;
+    return written;
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write) {
@@ -98,7 +114,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     QByteArray temporary;
     const int fd = createTemporary(target, oldIsFile ? 0600 : 0666, temporary);
     if (fd < 0)
-        return false;
+        return errno == EACCES && oldIsFile && writeInPlace(target, bytes, write);
     bool written =
         (!oldIsFile || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAndSync(fd, bytes, write);
     written = ::close(fd) == 0 && written;

@@ -13,7 +13,9 @@ namespace ostrevan {
 // The new content goes to a temporary file beside it, "<name>.XXXXXX", which is flushed to the
 // disk and renamed over the file. A relative path stays relative: a working directory whose name
 // is not valid UTF-8 cannot be named absolutely in a QString. A link at the path is replaced,
-// never written through. An existing file that its owner made read-only is not replaced.
+// never written through. An existing file that its owner made read-only is not replaced. Where
+// the directory allows no new file (a read-only directory) but the file can be written, it is
+// written in place, without the guarantee.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Puts the bytes into the open file and answers whether all of them went in.

@@ -1,12 +1,16 @@
 // What the start-up and a save do to the directory of the backup file: an unreadable file is moved
 // aside by the save that replaces it, never earlier, never over anything, never through a link.
 #include "core/dirlisting.h"
+#include "faults/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/restore.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +71,55 @@ QString kept(int number, const QString& content) {
     return keptAsideName(number) + u'=' + content;
 }
 
+// Permissions do not stop root, so a save that must meet them runs in a helper process as the
+// user nobody; a test that does not run as root saves as itself.
+class OtherUser {
+  public:
+    OtherUser() {
+        if (geteuid() != 0) {
+            uid_ = geteuid();
+            gid_ = getegid();
+            found_ = true;
+        } else if (const passwd* nobody = getpwnam("nobody")) {
+            uid_ = nobody->pw_uid;
+            gid_ = nobody->pw_gid;
+            found_ = uid_ != 0;
+        }
+    }
+    bool found() const { return found_; }
+
+    // Gives the path to the user, so that the save may do what the modes allow it.
+    bool own(const QString& path) const {
+        return ::lchown(QFile::encodeName(path).constData(), uid_, gid_) == 0;
+    }
+
+    // The save as that user: true when the record was written.
+    std::optional<bool> save(const QDir& dir) const {
+        QProcess process;
+        process.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
+        process.setArguments({dir.path()});
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (geteuid() == 0) {
+            const uid_t uid = uid_;
+            const gid_t gid = gid_;
+            process.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(3);
+            });
+        }
+        process.start();
+        if (!process.waitForFinished(30 * 1000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() > 1)
+            return std::nullopt;
+        return process.exitCode() == 0;
+    }
+
+  private:
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+    bool found_ = false;
+};
+
 } // namespace
 
 class TestBackupDir : public QObject {
@@ -78,6 +131,8 @@ class TestBackupDir : public QObject {
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
     void saveDroppedWhenNoKeptNameIsFree();
+    void readOnlyDirectory_data();
+    void readOnlyDirectory();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -212,6 +267,59 @@ void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
 
     QCOMPARE(saveBackup(dir, record()), false);
     QCOMPARE(listing(dir), before);
+}
+
+void TestBackupDir::readOnlyDirectory_data() {
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("expectedSaved");
+
+    const QByteArray old = encodeBackup(record());
+    QTest::newRow("a writable file is written in place") << old << 0644 << true;
+    QTest::newRow("a read-only file stays, the save is dropped") << old << 0444 << false;
+    QTest::newRow("an unreadable file cannot be moved aside: the save is dropped, the file stays")
+        << QByteArray("not JSON") << 0644 << false;
+    QTest::newRow("no file, and none can be made: the save is dropped")
+        << QByteArray() << 0 << false;
+}
+
+// The atomic replace needs a new file in the directory; where the directory allows none but the
+// file can be written, the save writes the file in place.
+void TestBackupDir::readOnlyDirectory() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(bool, expectedSaved);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+
+    QTemporaryDir temporary;
+    const QDir dir(temporary.filePath(QStringLiteral("readonly")));
+    QVERIFY(QDir().mkdir(dir.path()));
+    const QString path = dir.filePath(fileName);
+    if (!content.isNull()) {
+        QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(content)}, dir));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        QVERIFY(user.own(path));
+    }
+    QVERIFY(user.own(temporary.path()) && user.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    struct stat before {};
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &before) == 0;
+
+    const std::optional<bool> saved = user.save(dir);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    QVERIFY2(saved, "the save as another user did not run");
+    QCOMPARE(*saved, expectedSaved);
+    const QByteArray expected = expectedSaved ? encodeBackup(faults::loopRecord(2, 16)) : content;
+    QCOMPARE(listing(dir),
+             content.isNull() ? QStringList() : QStringList{fileEntry(fileName, expected)});
+    struct stat after {};
+    if (existed) {
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // the same file, written in place
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
