@@ -3,6 +3,7 @@
 #include "app/widgetparts.h"
 
 #include "advice/identity.h"
+#include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/cropbox.h"
 #include "params/dates.h"
@@ -89,6 +90,7 @@ void 主界面::备份() {
 }
 
 void 主界面::restoreInputs() {
+    removeStaleTemporaryFiles(dir_, QDateTime::currentDateTimeUtc());
     const std::optional<QStringList> restored = loadBackup(dir_);
     if (!restored)
         return;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace ostrevan {
 
@@ -19,6 +20,18 @@ bool backupFileListed(const QDir& dir) {
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     return names.contains(backupFileName(), Qt::CaseSensitive) &&
            QFileInfo(dir.filePath(backupFileName())).isFile();
+}
+
+// The backup file's name, a point and six ASCII letters or digits: the temporary files of our
+// saves and of QSaveFile's.
+bool isTemporaryName(const QString& name) {
+    const QString prefix = backupFileName() + u'.';
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseSensitive))
+        return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    });
 }
 
 } // namespace
@@ -71,6 +84,18 @@ bool keepUnreadableBackup(const QDir& dir) {
         }
     }
     return false;
+}
+
+void removeStaleTemporaryFiles(const QDir& dir, const QDateTime& now) {
+    const auto ownFiles = QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks;
+    for (const QString& name : dir.entryList(ownFiles)) {
+        if (!isTemporaryName(name))
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile() && !info.isSymLink() &&
+            info.lastModified().secsTo(now) > staleTemporaryAgeSeconds)
+            QFile::remove(info.filePath()); // a failure is no worse than the file staying
+    }
 }
 
 } // namespace ostrevan

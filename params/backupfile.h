@@ -3,6 +3,7 @@
 #include "params/atomicwrite.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -34,5 +35,17 @@ bool unreadableBackupInPlace(const QDir& dir);
 // keeps its owner and mode, nothing is written through a link, and nothing that exists is
 // replaced. True when it was moved or is no longer there.
 bool keepUnreadableBackup(const QDir& dir);
+
+// A temporary file of a save is written from its creation to its rename within seconds, even for
+// the largest record; one whose last change is older than this is left over from a save that was
+// killed. The hour leaves room for a slow disk, a machine suspended in the middle of a save and a
+// clock that differs from a network file system's by some minutes.
+inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
+
+// Removes the temporary files that saves killed before their rename left in dir: regular files
+// named exactly "Ostrevanbackdata.txt." and six ASCII letters or digits, last changed more than
+// the age before now. A younger one may belong to a save of another copy of the program in the
+// same directory, and stays.
+void removeStaleTemporaryFiles(const QDir& dir, const QDateTime& now);
 
 } // namespace ostrevan

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -120,6 +121,13 @@ class OtherUser {
     bool found_ = false;
 };
 
+// Sets when an entry (a link itself, not what it points to) was last changed.
+bool setChanged(const QString& path, const QDateTime& when) {
+    const timespec times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+           0;
+}
+
 } // namespace
 
 class TestBackupDir : public QObject {
@@ -133,6 +141,8 @@ class TestBackupDir : public QObject {
     void saveDroppedWhenNoKeptNameIsFree();
     void readOnlyDirectory_data();
     void readOnlyDirectory();
+    void removeStaleTemporaryFiles_data();
+    void removeStaleTemporaryFiles();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -320,6 +330,61 @@ void TestBackupDir::readOnlyDirectory() {
         QCOMPARE(after.st_ino, before.st_ino); // the same file, written in place
         QCOMPARE(after.st_mode, before.st_mode);
     }
+}
+
+void TestBackupDir::removeStaleTemporaryFiles_data() {
+    QTest::addColumn<QString>("entry"); // written as listing() shows it
+    QTest::addColumn<qint64>("ageSeconds");
+    QTest::addColumn<bool>("expectedRemoved");
+
+    const qint64 stale = staleTemporaryAgeSeconds;
+    const QString temporary = fileName + QStringLiteral(".aB3xZ9=cut");
+    QTest::newRow("ours, two hours old") << temporary << qint64(7200) << true;
+    QTest::newRow("ours, a minute over the age") << temporary << stale + 60 << true;
+    QTest::newRow("ours, a minute under the age: a save may still be writing it")
+        << temporary << stale - 60 << false;
+    QTest::newRow("ours, just written") << temporary << qint64(0) << false;
+    QTest::newRow("ours, changed in the future (a clock ahead)")
+        << temporary << qint64(-7200) << false;
+    QTest::newRow("digits only") << fileName + QStringLiteral(".123456=cut") << qint64(7200)
+                                 << true;
+    QTest::newRow("five characters")
+        << fileName + QStringLiteral(".aB3xZ=x") << qint64(7200) << false;
+    QTest::newRow("seven characters")
+        << fileName + QStringLiteral(".aB3xZ9q=x") << qint64(7200) << false;
+    QTest::newRow("a sign among the six")
+        << fileName + QStringLiteral(".aB3-Z9=x") << qint64(7200) << false;
+    QTest::newRow("a letter beyond ASCII among the six")
+        << fileName + QStringLiteral(".aB3éZ9=x") << qint64(7200) << false;
+    QTest::newRow("the name in other letter case")
+        << QStringLiteral("ostrevanbackdata.txt.aB3xZ9=x") << qint64(7200) << false;
+    QTest::newRow("another program's temporary file")
+        << QStringLiteral("notes.txt.aB3xZ9=x") << qint64(7200) << false;
+    QTest::newRow("the backup file itself")
+        << fileName + QStringLiteral("=x") << qint64(7200) << false;
+    QTest::newRow("a kept unreadable file")
+        << kept(1, QStringLiteral("x")) << qint64(7200) << false;
+    QTest::newRow("a folder of that name")
+        << fileName + QStringLiteral(".aB3xZ9/") << qint64(7200) << false;
+    QTest::newRow("a link of that name")
+        << fileName + QStringLiteral(".aB3xZ9 -> /nonexistent") << qint64(7200) << false;
+}
+
+void TestBackupDir::removeStaleTemporaryFiles() {
+    QFETCH(QString, entry);
+    QFETCH(qint64, ageSeconds);
+    QFETCH(bool, expectedRemoved);
+
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(lay(dir, {entry}, dir));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString name =
+        dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).value(0);
+    QVERIFY(setChanged(dir.filePath(name), now.addSecs(-ageSeconds)));
+
+    ostrevan::removeStaleTemporaryFiles(dir, now);
+    QCOMPARE(listing(dir), expectedRemoved ? QStringList() : QStringList{entry});
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)

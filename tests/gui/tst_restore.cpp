@@ -145,6 +145,7 @@ class TestRestore : public QObject {
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
+    void staleTemporaryFileRemovedAtStart();
     void workingDirectoryNotValidUtf8();
     void failedSaveKeepsOldFile();
     void saveIntoVanishedDirectoryIsDropped();
@@ -356,6 +357,24 @@ void TestRestore::savedValuesComeBackUnchanged() {
     }
     WindowFixture again(saved);
     QCOMPARE(again.ui->花生品种V.get(), restored);
+}
+
+// A save killed between creating its temporary file and the rename leaves the file behind; the
+// next start removes it once it is old enough not to belong to a save still running.
+void TestRestore::staleTemporaryFileRemovedAtStart() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::pair<const char*, qint64> leftovers[] = {{".Qx7pLm", 7200}, {".Kd02Rt", 10}};
+    for (const auto& [suffix, ageSeconds] : leftovers) {
+        QFile file(dir.filePath(backupFileName() + QString::fromLatin1(suffix)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"a\": ") > 0 && file.flush());
+        QVERIFY(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+    QMainWindow window;
+    setUpMainWindow(window, QDate(2026, 5, 20), dir);
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{backupFileName() + QStringLiteral(".Kd02Rt")});
 }
 
 // A folder copied from a system that names files in GBK: the program, started in it, restores from
