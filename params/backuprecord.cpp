@@ -12,44 +12,17 @@ using Json = nlohmann::ordered_json;
 // Deeper values are refused: writing one back as text recurses once per level.
 constexpr std::size_t nestingLimit = 512;
 
-void appendUnicodeEscape(QByteArray& out, char16_t unit) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += hex[(unit >> shift) & 0xf];
-}
-
-// The two-character escapes; 0 when the unit has none.
-char shortEscape(char16_t unit) {
-    switch (unit) {
-    case u'"':
-        return '"';
-    case u'\\':
-        return '\\';
-    case u'\b':
-        return 'b';
-    case u'\f':
-        return 'f';
-    case u'\n':
-        return 'n';
-    case u'\r':
-        return 'r';
-    case u'\t':
-        return 't';
-    default:
-        return 0;
+// A lone surrogate cannot be written as JSON that reads back (and toUtf8 would make it "?"); it
+// becomes U+FFFD. Pairs stay.
+QString withoutLoneSurrogates(QStringView text) {
+    QString out = text.toString();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
     }
-}
-
-void appendUnit(QByteArray& out, char16_t unit) {
-    if (const char letter = shortEscape(unit)) {
-        out += '\\';
-        out += letter;
-    } else if (unit >= 0x20 && unit <= 0x7e) {
-        out += char(unit);
-    } else {
-        appendUnicodeEscape(out, unit);
-    }
+    return out;
 }
 
 bool isDeeperThan(const Json& value, std::size_t limit) {
@@ -103,22 +76,10 @@ const std::array<QString, backupValueCount>& backupKeys() {
 }
 
 QByteArray encodeJsonString(QStringView text) {
-    QByteArray out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text[i];
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            appendUnicodeEscape(out, unit.unicode());
-            appendUnicodeEscape(out, text[++i].unicode());
-        } else if (unit.isSurrogate()) {
-            appendUnicodeEscape(out, u'\xfffd'); // unpaired: no reader would accept it
-        } else {
-            appendUnit(out, unit.unicode());
-        }
-    }
-    out += '"';
-    return out;
+    const QByteArray utf8 = withoutLoneSurrogates(text).toUtf8();
+    // Every character beyond ASCII as \uXXXX in lowercase hex, beyond the BMP as a pair.
+    const Json string = std::string(utf8.constData(), std::size_t(utf8.size()));
+    return QByteArray::fromStdString(string.dump(-1, ' ', true));
 }
 
 QByteArray encodeBackup(const BackupValues& values) {
