@@ -65,16 +65,6 @@ std::optional<QStringList> valuesOf(const Json& object) {
 
 } // namespace
 
-const std::array<QString, backupValueCount>& backupKeys() {
-    static const std::array<QString, backupValueCount> keys{
-        QStringLiteral("面积"),     QStringLiteral("有效氮"),   QStringLiteral("有效磷"),
-        QStringLiteral("有效钾"),   QStringLiteral("交换性钙"), QStringLiteral("有机质"),
-        QStringLiteral("pH"),       QStringLiteral("播种日期"), QStringLiteral("花生品种"),
-        QStringLiteral("轮作作物"), QStringLiteral("轮作品种"),
-    };
-    return keys;
-}
-
 QByteArray encodeJsonString(QStringView text) {
     const QByteArray utf8 = withoutLoneSurrogates(text).toUtf8();
     // Every character beyond ASCII as \uXXXX in lowercase hex, beyond the BMP as a pair.
@@ -87,7 +77,7 @@ QByteArray encodeBackup(const BackupValues& values) {
     for (int i = 0; i < backupValueCount; ++i) {
         if (i > 0)
             out += ", ";
-        out += encodeJsonString(backupKeys()[i]);
+        out += encodeJsonString(inputTable()[i].key);
         out += ": ";
         out += encodeJsonString(values[i]);
     }
