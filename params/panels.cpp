@@ -128,7 +128,7 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     // Created after the growth days, so that the Tab key reaches the caption from there.
     const InputSpec& rotationVariety = inputSpec(Input::RotationVariety);
     panel.rotationCaption = makeRotationCaption();
-    panel.rotationCaption->setText(rotationVarietyCaption(crop.defaultText));
+    panel.rotationCaption->setText(rotationVarietyCaption(panel.crop->lineEdit()->text()));
     place(panel.frame, panel.rotationCaption, 0, 3, {11, 5, 11, 5}, false);
     QLineEdit* rotationEntry = makeEntry(songti(18, true), 11, false);
     dressEntry(rotationEntry, rotationVariety);
