@@ -38,9 +38,9 @@ TopicAnswer aboutRule(const QString&) {
 
 } // namespace
 
-const std::array<TopicSpec, topicCount>& topicTable() {
+const std::array<TopicRow, topicCount>& topicTable() {
     using enum TopicPlace;
-    static const std::array<TopicSpec, topicCount> table{{
+    static const std::array<TopicRow, topicCount> table{{
         {Topic::选地整地, u"选地整地"_s, Button, Input::RotationCrop, siteAdvice, true},
         {Topic::品种选择, u"品种选择"_s, Button, {}, fixed<texts::varietyChoice>, true},
         {Topic::轮作模式, u"轮作模式"_s, Button, Input::RotationCrop, rotationAdvice, true},
@@ -63,7 +63,7 @@ const std::array<TopicSpec, topicCount>& topicTable() {
     return table;
 }
 
-const TopicSpec& topicSpec(Topic topic) {
+const TopicRow& topicRow(Topic topic) {
     return topicTable()[std::size_t(topic)];
 }
 

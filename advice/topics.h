@@ -54,7 +54,7 @@ inline constexpr int topicCount = 18;
 
 enum class TopicPlace { Button, Menu };
 
-struct TopicSpec {
+struct TopicRow {
     Topic topic;
     QString caption;
     TopicPlace place;
@@ -64,8 +64,8 @@ struct TopicSpec {
 };
 
 // In the order of Topic: the buttons as they stand in two rows of seven, then the menu.
-const std::array<TopicSpec, topicCount>& topicTable();
-const TopicSpec& topicSpec(Topic topic);
+const std::array<TopicRow, topicCount>& topicTable();
+const TopicRow& topicRow(Topic topic);
 
 TopicAnswer rotationNotice(const QString& crop);
 TopicAnswer siteAdvice(const QString& crop);          // 选地整地

@@ -79,13 +79,13 @@ void 主界面::createResultArea() {
 
 // Takes over the panel's widgets as the fields of the saved inputs it holds.
 void 主界面::bindInputs(const ParameterPanel& panel) {
-    for (const InputSpec& spec : inputTable()) {
-        QLineEdit* entry = panel.entry(spec.input);
+    for (const InputRow& row : inputTable()) {
+        QLineEdit* entry = panel.entry(row.input);
         if (!entry)
             continue;
-        const InputFields fields = fieldsOf(spec.input);
+        const InputFields fields = fieldsOf(row.input);
         if (fields.caption)
-            *fields.caption = panel.caption(spec.input);
+            *fields.caption = panel.caption(row.input);
         if (fields.entry)
             *fields.entry = entry;
         fields.value->bind(entry);
@@ -126,8 +126,8 @@ TextValue& 主界面::valueOf(Input input) {
 
 void 主界面::备份() {
     BackupValues values;
-    for (const InputSpec& spec : inputTable())
-        values[std::size_t(spec.input)] = valueOf(spec.input).get();
+    for (const InputRow& row : inputTable())
+        values[std::size_t(row.input)] = valueOf(row.input).get();
     // A save that cannot be written is dropped; the old file stays whole.
     writeFileAtomically(backupFileName(), encodeBackup(values));
 }

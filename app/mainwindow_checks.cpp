@@ -6,18 +6,18 @@
 namespace ostrevan {
 
 void 主界面::attachChecks() {
-    for (const InputSpec& spec : inputTable()) {
-        if (spec.check == EntryCheck::None)
+    for (const InputRow& row : inputTable()) {
+        if (row.check == EntryCheck::None)
             continue;
-        checks.attach(*fieldsOf(spec.input).entry, valueOf(spec.input),
-                      [this, entry = spec.input] { return runCheck(entry); });
+        checks.attach(*fieldsOf(row.input).entry, valueOf(row.input),
+                      [this, entry = row.input] { return runCheck(entry); });
     }
 }
 
 bool 主界面::runCheck(Input entry) {
     const Input tested = testedInput(entry);
     TextValue& value = valueOf(tested);
-    if (passesCheck(inputSpec(entry).check, value.get()))
+    if (passesCheck(inputRow(entry).check, value.get()))
         return true;
     value.setQuietly(QString());
     checks.giveFocus(*fieldsOf(tested).entry);

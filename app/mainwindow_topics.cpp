@@ -9,9 +9,9 @@
 namespace ostrevan {
 
 void 主界面::runTopic(Topic topic) {
-    const TopicSpec& spec = topicSpec(topic);
-    const QString input = spec.reads ? valueOf(*spec.reads).get() : QString();
-    answer(spec.rule(input), spec.saves);
+    const TopicRow& row = topicRow(topic);
+    const QString input = row.reads ? valueOf(*row.reads).get() : QString();
+    answer(row.rule(input), row.saves);
 }
 
 void 主界面::answer(const TopicAnswer& topic, bool saves) {

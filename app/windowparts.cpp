@@ -35,13 +35,13 @@ QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
     bar->setFont(songti(18, true));
     bar->setStyleSheet(u"QMenuBar { border: 1px inset palette(mid); }"
                        u" QMenuBar::item:selected { border: 1px solid palette(dark); }"_s);
-    for (const TopicSpec& spec : topicTable()) {
-        if (spec.place != TopicPlace::Menu)
+    for (const TopicRow& row : topicTable()) {
+        if (row.place != TopicPlace::Menu)
             continue;
-        QAction* action = bar->addAction(spec.caption);
+        QAction* action = bar->addAction(row.caption);
         if (run)
             QObject::connect(action, &QAction::triggered, bar,
-                             [run, topic = spec.topic] { run(topic); });
+                             [run, topic = row.topic] { run(topic); });
     }
     QAction* quit = bar->addAction(u"退出"_s);
     if (run)
@@ -69,18 +69,18 @@ QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandl
     panel->setObjectName(u"function_frame"_s);
     QWidget* previous = tabFrom;
     int index = 0;
-    for (const TopicSpec& spec : topicTable()) {
-        if (spec.place != TopicPlace::Button)
+    for (const TopicRow& row : topicTable()) {
+        if (row.place != TopicPlace::Button)
             continue;
-        auto* button = new QPushButton(spec.caption);
-        button->setObjectName(spec.caption);
+        auto* button = new QPushButton(row.caption);
+        button->setObjectName(row.caption);
         button->setFont(songti(18, true));
         setColour(button, QPalette::ButtonText, QColor(0, 100, 0)); // darkgreen
         // Reachable by Tab, but a click leaves the focus in the entry being edited.
         button->setFocusPolicy(Qt::TabFocus);
         if (run)
             QObject::connect(button, &QPushButton::clicked, button,
-                             [run, topic = spec.topic] { run(topic); });
+                             [run, topic = row.topic] { run(topic); });
         place(panel, button, index / 7, index % 7, {20, 0, 20, 0}, true);
         QWidget::setTabOrder(previous, button);
         previous = button;

@@ -126,7 +126,7 @@ void timeOperations(主界面* ui, const std::vector<Operation>& operations, int
 
 std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui) {
     std::vector<Operation> operations;
-    for (const TopicSpec& topic : topicTable()) {
+    for (const TopicRow& topic : topicTable()) {
         if (topic.place == TopicPlace::Button) {
             auto* button = frame.findChild<QPushButton*>(topic.caption);
             if (!button)
@@ -196,8 +196,8 @@ void timeFailedCheck(int reps) {
 // The defaults as the window opens: the table's, with the sowing date of the date steps.
 QStringList defaultValues() {
     QStringList values;
-    for (const InputSpec& spec : inputTable())
-        values << spec.defaultText;
+    for (const InputRow& row : inputTable())
+        values << row.defaultText;
     values[int(Input::SowingDate)] = defaultSowingDate(QDate::currentDate());
     return values;
 }

@@ -63,9 +63,9 @@ BackupValues applyChecks(const QStringList& restored) {
     BackupValues values;
     for (qsizetype i = 0; i < restored.size(); ++i)
         values[i] = restored[i];
-    for (const InputSpec& spec : inputTable()) {
-        QString& tested = values[std::size_t(testedInput(spec.input))];
-        if (!passesCheck(spec.check, tested))
+    for (const InputRow& row : inputTable()) {
+        QString& tested = values[std::size_t(testedInput(row.input))];
+        if (!passesCheck(row.check, tested))
             tested.clear();
     }
     return values;
@@ -81,7 +81,7 @@ void readTheInputs(const BackupValues& values) {
     fuzz::expect(caption == crop + QStringLiteral("品种"), "caption is the crop and 品种", crop);
     runDateSteps(valueOf(values, Input::SowingDate), QDate(2026, 5, 20));
     rotationNotice(crop);
-    for (const TopicSpec& topic : topicTable()) {
+    for (const TopicRow& topic : topicTable()) {
         if (topic.reads)
             topic.rule(valueOf(values, *topic.reads));
     }

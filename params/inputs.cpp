@@ -8,10 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ostrevan {
 
-const std::array<InputSpec, inputCount>& inputTable() {
+const std::array<InputRow, inputCount>& inputTable() {
     using enum EntryCheck;
     // The keys of N, P and K begin with "有效" (available), unlike the "速效" of their captions.
-    static const std::array<InputSpec, inputCount> table{{
+    static const std::array<InputRow, inputCount> table{{
         {Input::Area, u"field_area"_s, u"field_area_label"_s, u"耕地面积(亩)"_s, u"面积"_s, u"50"_s,
          Number},
         {Input::Nitrogen, u"N"_s, u"labelN"_s, u"速效氮N(㎎/㎏)"_s, u"有效氮"_s, u"93"_s, Number},
@@ -34,12 +34,12 @@ const std::array<InputSpec, inputCount>& inputTable() {
     return table;
 }
 
-const InputSpec& inputSpec(Input input) {
+const InputRow& inputRow(Input input) {
     return inputTable()[std::size_t(input)];
 }
 
 Input testedInput(Input entry) {
-    return inputSpec(entry).check == EntryCheck::PeanutVariety ? Input::PeanutVariety : entry;
+    return inputRow(entry).check == EntryCheck::PeanutVariety ? Input::PeanutVariety : entry;
 }
 
 bool passesCheck(EntryCheck check, QStringView tested) {

@@ -33,7 +33,7 @@ enum class EntryCheck {
     PeanutVariety, // at least one character in the peanut variety, from either variety entry
 };
 
-struct InputSpec {
+struct InputRow {
     Input input;
     QString name;        // of the entry: its field and object name in the window
     QString captionName; // of the caption above it
@@ -43,8 +43,8 @@ struct InputSpec {
     EntryCheck check;
 };
 
-const std::array<InputSpec, inputCount>& inputTable();
-const InputSpec& inputSpec(Input input);
+const std::array<InputRow, inputCount>& inputTable();
+const InputRow& inputRow(Input input);
 
 // The seven soil-test inputs of panel "耕地参数", the first seven of the table.
 inline constexpr int fieldInputCount = 7;

@@ -18,17 +18,17 @@ namespace {
 const QMargins captionPadding(10, 5, 10, 5);
 const QMargins noVertical(10, 0, 10, 0);
 
-QLabel* makeInputCaption(const InputSpec& spec) {
-    QLabel* caption = makeCaption(spec.caption);
-    caption->setObjectName(spec.captionName);
+QLabel* makeInputCaption(const InputRow& row) {
+    QLabel* caption = makeCaption(row.caption);
+    caption->setObjectName(row.captionName);
     return caption;
 }
 
 // Names the entry, shows its default text and lets a screen reader name it by its caption.
-void dressEntry(QLineEdit* entry, const InputSpec& spec) {
-    entry->setObjectName(spec.name);
-    entry->setText(spec.defaultText);
-    entry->setAccessibleName(spec.caption);
+void dressEntry(QLineEdit* entry, const InputRow& row) {
+    entry->setObjectName(row.name);
+    entry->setText(row.defaultText);
+    entry->setAccessibleName(row.caption);
 }
 
 void addInput(ParameterPanel& panel, Input input, QLabel* caption, QLineEdit* entry) {
@@ -43,7 +43,7 @@ void addInput(ParameterPanel& panel, Input input, QLabel* caption, QLineEdit* en
 // panel's: the style shades its panels.)
 QLineEdit* makeRotationCaption() {
     auto* caption = new QLineEdit;
-    caption->setObjectName(inputSpec(Input::RotationVariety).captionName);
+    caption->setObjectName(inputRow(Input::RotationVariety).captionName);
     caption->setFont(songti(12, true));
     caption->setFrame(false);
     caption->setAlignment(Qt::AlignCenter);
@@ -55,13 +55,13 @@ QLineEdit* makeRotationCaption() {
     return caption;
 }
 
-CropBox* makeCropBox(const InputSpec& spec) {
+CropBox* makeCropBox(const InputRow& row) {
     auto* crop = new CropBox(rotationCrops(), songti(18, true));
-    crop->setObjectName(spec.name);
+    crop->setObjectName(row.name);
     crop->setMinimumWidth(charactersWidth(crop->font(), 8) + 2 * innerPadding + 24);
-    crop->lineEdit()->setText(spec.defaultText);
-    crop->setAccessibleName(spec.caption);
-    crop->lineEdit()->setAccessibleName(spec.caption);
+    crop->lineEdit()->setText(row.defaultText);
+    crop->setAccessibleName(row.caption);
+    crop->lineEdit()->setAccessibleName(row.caption);
     return crop;
 }
 
@@ -72,15 +72,15 @@ ParameterPanel makeFieldPanel(QWidget* contents) {
     panel.frame = makePanel(u"耕地参数"_s, fieldInputCount, contents);
     panel.frame->setObjectName(u"field_frame"_s);
     for (int column = 0; column < fieldInputCount; ++column) {
-        const InputSpec& spec = inputTable()[std::size_t(column)];
-        const bool isPh = spec.input == Input::PH;
-        QLabel* caption = makeInputCaption(spec);
+        const InputRow& row = inputTable()[std::size_t(column)];
+        const bool isPh = row.input == Input::PH;
+        QLabel* caption = makeInputCaption(row);
         place(panel.frame, caption, 1, column, captionPadding, false);
         QLineEdit* entry = makeEntry(songti(18, true), isPh ? 9 : 10, true);
-        dressEntry(entry, spec);
+        dressEntry(entry, row);
         const int side = isPh ? 12 : 10;
         place(panel.frame, entry, 2, column, {side, 0, side, 0}, false);
-        addInput(panel, spec.input, caption, entry);
+        addInput(panel, row.input, caption, entry);
     }
     columnOf(contents)->addWidget(panel.frame);
     return panel;
@@ -91,7 +91,7 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     panel.frame = makePanel(u"种植参数"_s, 5, contents);
     panel.frame->setObjectName(u"planting_frame"_s);
 
-    const InputSpec& sowing = inputSpec(Input::SowingDate);
+    const InputRow& sowing = inputRow(Input::SowingDate);
     QLabel* sowingCaption = makeInputCaption(sowing);
     place(panel.frame, sowingCaption, 0, 0, captionPadding, false);
     QLineEdit* sowingDate = makeEntry(songti(16, true), 16, false);
@@ -99,7 +99,7 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     place(panel.frame, sowingDate, 1, 0, {11, 0, 11, 0}, true);
     addInput(panel, Input::SowingDate, sowingCaption, sowingDate);
 
-    const InputSpec& variety = inputSpec(Input::PeanutVariety);
+    const InputRow& variety = inputRow(Input::PeanutVariety);
     QLabel* varietyCaption = makeInputCaption(variety);
     place(panel.frame, varietyCaption, 0, 1, {11, 5, 11, 5}, false);
     QLineEdit* peanutVariety = makeEntry(songti(18, true), 11, false);
@@ -107,7 +107,7 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     place(panel.frame, peanutVariety, 1, 1, noVertical, true);
     addInput(panel, Input::PeanutVariety, varietyCaption, peanutVariety);
 
-    const InputSpec& crop = inputSpec(Input::RotationCrop);
+    const InputRow& crop = inputRow(Input::RotationCrop);
     QLabel* cropCaption = makeInputCaption(crop);
     place(panel.frame, cropCaption, 0, 2, captionPadding, false);
     panel.crop = makeCropBox(crop);
@@ -126,7 +126,7 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     place(panel.frame, panel.growthDays, 1, 4, noVertical, true);
 
     // Created after the growth days, so that the Tab key reaches the caption from there.
-    const InputSpec& rotationVariety = inputSpec(Input::RotationVariety);
+    const InputRow& rotationVariety = inputRow(Input::RotationVariety);
     panel.rotationCaption = makeRotationCaption();
     panel.rotationCaption->setText(rotationVarietyCaption(panel.crop->lineEdit()->text()));
     place(panel.frame, panel.rotationCaption, 0, 3, {11, 5, 11, 5}, false);

@@ -29,10 +29,10 @@ class TestInputs : public QObject {
 void TestInputs::tableInFileOrder() {
     QSet<QString> names, keys;
     for (int i = 0; i < inputCount; ++i) {
-        const InputSpec& spec = inputTable()[std::size_t(i)];
-        QCOMPARE(int(spec.input), i);
-        names << spec.name << spec.captionName;
-        keys << spec.key;
+        const InputRow& row = inputTable()[std::size_t(i)];
+        QCOMPARE(int(row.input), i);
+        names << row.name << row.captionName;
+        keys << row.key;
     }
     QCOMPARE(names.size(), 2 * inputCount);
     QCOMPARE(keys.size(), inputCount);
@@ -60,8 +60,8 @@ void TestInputs::captionsAndKeys() {
     QFETCH(Input, input);
     QFETCH(QString, fragment);
     QFETCH(QString, in);
-    const InputSpec& spec = inputSpec(input);
-    const QString text = in == QStringLiteral("key") ? spec.key : spec.caption;
+    const InputRow& row = inputRow(input);
+    const QString text = in == QStringLiteral("key") ? row.key : row.caption;
     QVERIFY2(text.contains(fragment), qPrintable(text));
 }
 
@@ -86,7 +86,7 @@ void TestInputs::checks() {
     QFETCH(Input, entry);
     QFETCH(EntryCheck, check);
     QFETCH(Input, tested);
-    QCOMPARE(inputSpec(entry).check, check);
+    QCOMPARE(inputRow(entry).check, check);
     QCOMPARE(testedInput(entry), tested);
 }
 
@@ -118,13 +118,13 @@ void TestInputs::passesCheck() {
 // A default that failed its check would be emptied by the first focus change. The sowing date has
 // none: the start-up date steps fill it in.
 void TestInputs::defaultsPassTheirChecks() {
-    for (const InputSpec& spec : inputTable()) {
-        if (spec.input == Input::SowingDate)
-            QVERIFY(spec.defaultText.isEmpty());
+    for (const InputRow& row : inputTable()) {
+        if (row.input == Input::SowingDate)
+            QVERIFY(row.defaultText.isEmpty());
         else
-            QVERIFY2(ostrevan::passesCheck(spec.check, spec.defaultText), qPrintable(spec.name));
+            QVERIFY2(ostrevan::passesCheck(row.check, row.defaultText), qPrintable(row.name));
     }
-    QCOMPARE(inputSpec(Input::RotationCrop).defaultText, rotationCrops().first());
+    QCOMPARE(inputRow(Input::RotationCrop).defaultText, rotationCrops().first());
 }
 
 void TestInputs::rotationVarietyCaption_data() {

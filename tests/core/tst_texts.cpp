@@ -58,7 +58,7 @@ QStringList lineOpenings(const QString& text, const QStringList& candidates) {
 // The entries the help gives the buttons: "1.选地整地" to "14.茎叶利用", as the window shows them.
 QStringList numberedButtons() {
     QStringList entries;
-    for (const TopicSpec& topic : topicTable()) {
+    for (const TopicRow& topic : topicTable()) {
         if (topic.place == TopicPlace::Button)
             entries << QString::number(entries.size() + 1) + u'.' + topic.caption;
     }

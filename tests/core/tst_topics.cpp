@@ -136,12 +136,11 @@ void TestTopics::styleAndSaving() {
     QFETCH(Topic, topic);
     QFETCH(TextStyle, style);
     QFETCH(bool, saves);
-    const TopicSpec& spec = topicSpec(topic);
-    const TopicAnswer answer =
-        spec.rule(spec.reads ? inputSpec(*spec.reads).defaultText : QString());
+    const TopicRow& row = topicRow(topic);
+    const TopicAnswer answer = row.rule(row.reads ? inputRow(*row.reads).defaultText : QString());
     QCOMPARE(answer.action, Action::Show);
     QCOMPARE(answer.style, style);
-    QCOMPARE(spec.saves, saves);
+    QCOMPARE(row.saves, saves);
 }
 
 // Each row stands at its topic's place; the fourteen buttons come first, then the four menu
@@ -149,12 +148,12 @@ void TestTopics::styleAndSaving() {
 void TestTopics::topicTableOrder() {
     QStringList buttons, menu, notSaving;
     for (int i = 0; i < topicCount; ++i) {
-        const TopicSpec& spec = topicTable()[std::size_t(i)];
-        QCOMPARE(int(spec.topic), i);
-        (spec.place == TopicPlace::Button ? buttons : menu) << spec.caption;
-        QCOMPARE(spec.place == TopicPlace::Button, menu.isEmpty());
-        if (!spec.saves)
-            notSaving << spec.caption;
+        const TopicRow& row = topicTable()[std::size_t(i)];
+        QCOMPARE(int(row.topic), i);
+        (row.place == TopicPlace::Button ? buttons : menu) << row.caption;
+        QCOMPARE(row.place == TopicPlace::Button, menu.isEmpty());
+        if (!row.saves)
+            notSaving << row.caption;
     }
     QCOMPARE(buttons.size(), 14);
     QCOMPARE(buttons.count(), QSet<QString>(buttons.begin(), buttons.end()).size());

@@ -24,8 +24,8 @@ QFont fontOfFirstCharacter(const WindowFixture& f) {
 }
 
 // What the topic's rule answers for the text the window opens with in the input it reads.
-TopicAnswer answerForDefaults(const TopicSpec& topic) {
-    return topic.rule(topic.reads ? inputSpec(*topic.reads).defaultText : QString());
+TopicAnswer answerForDefaults(const TopicRow& topic) {
+    return topic.rule(topic.reads ? inputRow(*topic.reads).defaultText : QString());
 }
 
 // Types at the end of the result area, as a user may.
@@ -51,8 +51,8 @@ void enter(const WindowFixture& f, const QString& inputName, const QString& text
 
 BackupValues defaultsWith(Input input, const QString& text) {
     BackupValues values;
-    for (const InputSpec& spec : inputTable())
-        values[std::size_t(spec.input)] = spec.defaultText;
+    for (const InputRow& row : inputTable())
+        values[std::size_t(row.input)] = row.defaultText;
     values[std::size_t(input)] = text;
     return values;
 }
@@ -75,7 +75,7 @@ class TestTopicsInWindow : public QObject {
 
 void TestTopicsInWindow::everyOutput_data() {
     QTest::addColumn<Topic>("topic");
-    for (const TopicSpec& topic : topicTable())
+    for (const TopicRow& topic : topicTable())
         QTest::newRow(qPrintable(topic.caption)) << topic.topic;
 }
 
@@ -83,16 +83,16 @@ void TestTopicsInWindow::everyOutput_data() {
 // saves where the topic table says so; the click leaves the focus where it was.
 void TestTopicsInWindow::everyOutput() {
     QFETCH(Topic, topic);
-    const TopicSpec& spec = topicSpec(topic);
-    const TopicAnswer answer = answerForDefaults(spec);
+    const TopicRow& row = topicRow(topic);
+    const TopicAnswer answer = answerForDefaults(row);
     WindowFixture f;
     typeIntoResult(f, QStringLiteral("typed by the user"));
-    f.trigger(spec.caption);
+    f.trigger(row.caption);
     QCOMPARE(f.result(), answer.text);
     const QFont font = fontOfFirstCharacter(f);
     QCOMPARE(font.pointSize(), 18);
     QCOMPARE(font.bold(), answer.style == TextStyle::Tag1);
-    QCOMPARE(f.hasSavedFile(), spec.saves);
+    QCOMPARE(f.hasSavedFile(), row.saves);
     QTRY_VERIFY(f.ui->textResult->hasFocus());
 }
 

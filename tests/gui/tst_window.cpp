@@ -137,10 +137,10 @@ void TestWindow::defaults_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
     QTest::addColumn<QString>("text");
-    for (const InputSpec& spec : inputTable()) {
-        if (!spec.caption.isEmpty() && !spec.defaultText.isEmpty())
-            QTest::newRow(qPrintable(spec.name))
-                << spec.captionName << spec.caption << spec.name << spec.defaultText;
+    for (const InputRow& input : inputTable()) {
+        if (!input.caption.isEmpty() && !input.defaultText.isEmpty())
+            QTest::newRow(qPrintable(input.name))
+                << input.captionName << input.caption << input.name << input.defaultText;
     }
     auto row = [](const char* name, const char* captionName, const char* caption,
                   const char* inputName, const char* text) {
@@ -308,7 +308,7 @@ void TestWindow::tabOrder() {
                                   ui->花生品种,   ui->轮作作物, ui->生育天数, ui->label轮作品种,
                                   ui->轮作品种};
     QList<QWidget*> expected = entries;
-    for (const TopicSpec& topic : topicTable())
+    for (const TopicRow& topic : topicTable())
         if (topic.place == TopicPlace::Button)
             expected << button(f, topic.caption);
 
