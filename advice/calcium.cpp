@@ -11,14 +11,6 @@ namespace ostrevan {
 
 namespace {
 
-// Unicode White_Space. The information separators U+001C..U+001F, the zero-width space and the
-// byte order mark are not in it, although some readers strip them too.
-bool isWhiteSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
-           c == 0x205f || c == 0x3000;
-}
-
 bool isDecimalDigit(char32_t c) {
     return QChar::category(c) == QChar::Number_DecimalDigit;
 }
@@ -86,12 +78,14 @@ class Normaliser {
     QByteArray ascii_;
 };
 
+// Unicode White_Space is what QChar::isSpace tells. The information separators U+001C..U+001F,
+// the zero-width space and the byte order mark are not in it, although some readers strip them too.
 QList<char32_t> trimmedCodePoints(QStringView text) {
     const QList<uint> ucs4 = text.toUcs4(); // an unpaired surrogate becomes U+FFFD: no number
     QList<char32_t> points(ucs4.cbegin(), ucs4.cend());
-    while (!points.isEmpty() && isWhiteSpace(points.front()))
+    while (!points.isEmpty() && QChar::isSpace(points.front()))
         points.removeFirst();
-    while (!points.isEmpty() && isWhiteSpace(points.back()))
+    while (!points.isEmpty() && QChar::isSpace(points.back()))
         points.removeLast();
     return points;
 }

@@ -5,58 +5,94 @@
 #include "advice/seedamount.h"
 #include "advice/texts.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ostrevan {
 
 namespace {
 
-const QString rice = QStringLiteral("水稻");
-
-TopicAnswer show(const QString& text, TextStyle style, bool save) {
-    return {TopicAnswer::Action::Show, text, style, save};
+bool isRice(const QString& crop) {
+    return crop == rotationCrops().first();
 }
 
-TopicAnswer saved(const QString& text) {
-    return show(text, TextStyle::Tag1, true);
+TopicAnswer show(const QString& text, TextStyle style = TextStyle::Tag1) {
+    return {TopicAnswer::Action::Show, text, style};
+}
+
+TopicAnswer clear() {
+    return {TopicAnswer::Action::Clear, {}, TextStyle::Tag1};
+}
+
+// The rule of a topic that reads no input.
+template <QString (*text)()> TopicAnswer fixed(const QString&) {
+    return fixedTopic(text());
+}
+
+TopicAnswer help(const QString&) {
+    return helpAnswer();
+}
+
+TopicAnswer aboutRule(const QString&) {
+    return aboutAnswer();
 }
 
 } // namespace
 
-const QStringList& rotationCrops() {
-    static const QStringList crops{rice,
-                                   QStringLiteral("玉米"),
-                                   QStringLiteral("甘薯"),
-                                   QStringLiteral("大豆"),
-                                   QStringLiteral("芝麻"),
-                                   QStringLiteral("甘蔗")};
-    return crops;
+const std::array<TopicRow, topicCount>& topicTable() {
+    using enum TopicPlace;
+    static const std::array<TopicRow, topicCount> table{{
+        {Topic::选地整地, u"选地整地"_s, Button, Input::RotationCrop, siteAdvice, true},
+        {Topic::品种选择, u"品种选择"_s, Button, {}, fixed<texts::varietyChoice>, true},
+        {Topic::轮作模式, u"轮作模式"_s, Button, Input::RotationCrop, rotationAdvice, true},
+        {Topic::种植规格, u"种植规格"_s, Button, Input::RotationCrop, plantingAdvice, true},
+        {Topic::种子用量, u"种子用量"_s, Button, Input::Area, seedAmountAdvice, true},
+        {Topic::种子处理, u"种子处理"_s, Button, {}, fixed<texts::seedTreatment>, true},
+        {Topic::播种技术, u"播种技术"_s, Button, {}, fixed<texts::sowingTechnique>, true},
+        {Topic::施肥技术, u"施肥技术"_s, Button, Input::Calcium, fertiliserAdvice, true},
+        {Topic::除草技术, u"除草技术"_s, Button, {}, fixed<texts::weedControl>, true},
+        {Topic::生长调控, u"生长调控"_s, Button, {}, fixed<texts::growthRegulation>, true},
+        {Topic::水分管理, u"水分管理"_s, Button, {}, fixed<texts::waterManagement>, true},
+        {Topic::病虫防治, u"病虫防治"_s, Button, {}, fixed<texts::diseaseAndPests>, true},
+        {Topic::及时收获, u"及时收获"_s, Button, {}, fixed<texts::harvest>, true},
+        {Topic::茎叶利用, u"茎叶利用"_s, Button, {}, fixed<texts::stemAndLeafUse>, true},
+        {Topic::生长发育时期, u"生长发育时期"_s, Menu, {}, fixed<texts::growthStages>, true},
+        {Topic::营养特点, u"营养特点"_s, Menu, {}, fixed<texts::nutrition>, true},
+        {Topic::helptext, u"帮助"_s, Menu, {}, help, false},
+        {Topic::about, u"关于"_s, Menu, {}, aboutRule, false},
+    }};
+    return table;
+}
+
+const TopicRow& topicRow(Topic topic) {
+    return topicTable()[std::size_t(topic)];
 }
 
 TopicAnswer rotationNotice(const QString& crop) {
     const QString pattern =
-        crop == rice ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
-    return show(fillTemplate(pattern, {crop, crop}), TextStyle::Tag, false);
+        isRice(crop) ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
+    return show(fillTemplate(pattern, {crop, crop}), TextStyle::Tag);
 }
 
 TopicAnswer siteAdvice(const QString& crop) {
-    return saved(crop == rice ? texts::siteRice() : texts::siteOther());
+    return show(isRice(crop) ? texts::siteRice() : texts::siteOther());
 }
 
 TopicAnswer rotationAdvice(const QString& crop) {
     const qsizetype index = rotationCrops().indexOf(crop);
     if (index < 0) // only a restored backup file can hold another crop
-        return {TopicAnswer::Action::Clear, {}, TextStyle::Tag1, false};
-    return saved(texts::rotationPattern(int(index)));
+        return clear();
+    return show(texts::rotationPattern(int(index)));
 }
 
 TopicAnswer plantingAdvice(const QString& crop) {
-    return saved(crop == rice ? texts::plantingRice() : texts::plantingOther());
+    return show(isRice(crop) ? texts::plantingRice() : texts::plantingOther());
 }
 
 TopicAnswer seedAmountAdvice(const QString& area) {
     const std::optional<QString> amount = seedAmount(area);
     if (!amount)
         return {};
-    return saved(fillTemplate(texts::seedAmountTemplate(), {*amount}));
+    return show(fillTemplate(texts::seedAmountTemplate(), {*amount}));
 }
 
 TopicAnswer fertiliserAdvice(const QString& calcium) {
@@ -65,23 +101,23 @@ TopicAnswer fertiliserAdvice(const QString& calcium) {
         return {};
     const std::optional<CalciumBand> band = calciumBand(*value);
     if (!band)
-        return {TopicAnswer::Action::Clear, {}, TextStyle::Tag1, false};
+        return clear();
     if (*band == CalciumBand::A)
-        return saved(texts::fertiliserBandA());
-    return saved(fillTemplate(texts::fertiliserWithPhosphateTemplate(),
-                              {QString::number(phosphateKg(*band))}));
+        return show(texts::fertiliserBandA());
+    return show(fillTemplate(texts::fertiliserWithPhosphateTemplate(),
+                             {QString::number(phosphateKg(*band))}));
 }
 
 TopicAnswer fixedTopic(const QString& text) {
-    return saved(text);
+    return show(text);
 }
 
 TopicAnswer helpAnswer() {
-    return show(texts::help(), TextStyle::Base, false);
+    return show(texts::help(), TextStyle::Base);
 }
 
 TopicAnswer aboutAnswer() {
-    return show(abouttext, TextStyle::Tag1, false);
+    return show(abouttext, TextStyle::Tag1);
 }
 
 QString welcomeLine() {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "advice/topics.h"
-#include "params/backuprecord.h"
 #include "params/entrychecks.h"
+#include "params/inputs.h"
 #include "params/textvalue.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFrame>
-#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -16,12 +15,11 @@ class QLineEdit;
 class QMainWindow;
 class QMenuBar;
 class QPlainTextEdit;
-class QPushButton;
-class QTextCharFormat;
 
 namespace ostrevan {
 
 class CropBox;
+struct ParameterPanel;
 
 // The main window object. Its own frame stays empty: the menu bar, the sponsor line, the panels
 // and the result area are built directly in the master window; this object holds references to
@@ -38,7 +36,7 @@ class 主界面 : public QFrame {
 
     void create_widgets();
 
-    // Menu entries.
+    // Menu entries. The menu entries and buttons run their topic (runTopic) as these do.
     void 生长发育时期();
     void 营养特点();
     void helptext();
@@ -76,6 +74,12 @@ class 主界面 : public QFrame {
 
     // Clears the result area and inserts the text at its start in the style.
     void showText(const QString& text, TextStyle style);
+
+    // Shows what the topic's rule answers for the input it reads; saves where the topic does.
+    void runTopic(Topic topic);
+
+    // The text value of a saved input.
+    TextValue& valueOf(Input input);
 
     QMainWindow* master;
     QMenuBar* mainmenubar = nullptr;
@@ -123,23 +127,28 @@ class 主界面 : public QFrame {
     void createPlantingPanel();
     void createButtonPanel();
     void createResultArea();
+    void bindInputs(const ParameterPanel& panel);
     void attachChecks();
     void restoreInputs();
-    // The eleven inputs that are saved, in the order of the backup file.
-    std::array<TextValue*, backupValueCount> savedInputs();
     void runDateSteps();
     void setRotationCaption();
-    void answer(const TopicAnswer& topic);
-    bool numberCheck(TextValue& value, QLineEdit* entry);
-    bool fail(TextValue& value, QLineEdit* entry);
+    void answer(const TopicAnswer& topic, bool saves);
+    // Runs the check of the entry: a failure empties the tested value and moves the focus there.
+    bool runCheck(Input entry);
+
+    // The fields of a saved input: its caption (null where it is no label), entry (null for the
+    // drop-down) and text value.
+    struct InputFields {
+        QLabel** caption;
+        QLineEdit** entry;
+        TextValue* value;
+    };
+    InputFields fieldsOf(Input input);
 
     QDate today_;
     QDir dir_;
     QWidget* contents_ = nullptr;
 };
-
-// The character format of a result-area style; the base style is the area's own font.
-QTextCharFormat styleFormat(TextStyle style);
 
 // Builds the main window object in the window, then sets the title and the size.
 主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),

@@ -1,64 +1,105 @@
 // The operations behind the buttons and menu entries: each asks its rule what to show.
 #include "app/mainwindow.h"
 
-#include "advice/texts.h"
+#include "app/windowparts.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace ostrevan {
 
+void 主界面::runTopic(Topic topic) {
+    const TopicRow& row = topicRow(topic);
+    const QString input = row.reads ? valueOf(*row.reads).get() : QString();
+    answer(row.rule(input), row.saves);
+}
+
+void 主界面::answer(const TopicAnswer& topic, bool saves) {
+    switch (topic.action) {
+    case TopicAnswer::Action::Nothing:
+        return;
+    case TopicAnswer::Action::Clear:
+        textResult->clear();
+        return;
+    case TopicAnswer::Action::Show:
+        showText(topic.text, topic.style);
+        if (saves) {
+            // The text goes on screen before the save waits for the disk.
+            textResult->viewport()->repaint();
+            备份();
+        }
+        return;
+    }
+}
+
+void 主界面::showText(const QString& text, TextStyle style) {
+    ostrevan::showText(textResult, text, style);
+}
+
+void 主界面::setRotationCaption() {
+    label轮作品种V.set(rotationVarietyCaption(轮作作物V.get()));
+    轮作品种->setAccessibleName(label轮作品种V.get());
+}
+
+void 主界面::rotatingcrop() {
+    setRotationCaption();
+    answer(rotationNotice(轮作作物V.get()), false);
+}
+
 void 主界面::生长发育时期() {
-    answer(fixedTopic(texts::growthStages()));
+    runTopic(Topic::生长发育时期);
 }
 void 主界面::营养特点() {
-    answer(fixedTopic(texts::nutrition()));
+    runTopic(Topic::营养特点);
 }
 void 主界面::helptext() {
-    answer(helpAnswer());
+    runTopic(Topic::helptext);
 }
 void 主界面::about() {
-    answer(aboutAnswer());
+    runTopic(Topic::about);
 }
 
 void 主界面::选地整地() {
-    answer(siteAdvice(轮作作物V.get()));
+    runTopic(Topic::选地整地);
 }
 void 主界面::品种选择() {
-    answer(fixedTopic(texts::varietyChoice()));
+    runTopic(Topic::品种选择);
 }
 void 主界面::轮作模式() {
-    answer(rotationAdvice(轮作作物V.get()));
+    runTopic(Topic::轮作模式);
 }
 void 主界面::种植规格() {
-    answer(plantingAdvice(轮作作物V.get()));
+    runTopic(Topic::种植规格);
 }
 void 主界面::种子用量() {
-    answer(seedAmountAdvice(field_areaV.get()));
+    runTopic(Topic::种子用量);
 }
 void 主界面::种子处理() {
-    answer(fixedTopic(texts::seedTreatment()));
+    runTopic(Topic::种子处理);
 }
 void 主界面::播种技术() {
-    answer(fixedTopic(texts::sowingTechnique()));
+    runTopic(Topic::播种技术);
 }
 void 主界面::施肥技术() {
-    answer(fertiliserAdvice(CaV.get()));
+    runTopic(Topic::施肥技术);
 }
 void 主界面::除草技术() {
-    answer(fixedTopic(texts::weedControl()));
+    runTopic(Topic::除草技术);
 }
 void 主界面::生长调控() {
-    answer(fixedTopic(texts::growthRegulation()));
+    runTopic(Topic::生长调控);
 }
 void 主界面::水分管理() {
-    answer(fixedTopic(texts::waterManagement()));
+    runTopic(Topic::水分管理);
 }
 void 主界面::病虫防治() {
-    answer(fixedTopic(texts::diseaseAndPests()));
+    runTopic(Topic::病虫防治);
 }
 void 主界面::及时收获() {
-    answer(fixedTopic(texts::harvest()));
+    runTopic(Topic::及时收获);
 }
 void 主界面::茎叶利用() {
-    answer(fixedTopic(texts::stemAndLeafUse()));
+    runTopic(Topic::茎叶利用);
 }
 
 } // namespace ostrevan

@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "params/backupfile.h"
 #include "params/cropbox.h"
+#include "params/dates.h"
 #include "params/restore.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -126,29 +126,29 @@ void timeOperations(主界面* ui, const std::vector<Operation>& operations, int
 
 std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui) {
     std::vector<Operation> operations;
-    const char* buttons[] = {"选地整地", "品种选择", "轮作模式", "种植规格", "种子用量",
-                             "种子处理", "播种技术", "施肥技术", "除草技术", "生长调控",
-                             "水分管理", "病虫防治", "及时收获", "茎叶利用"};
-    for (const char* caption : buttons) {
-        auto* button = frame.findChild<QPushButton*>(QString::fromUtf8(caption));
-        if (!button)
-            fail(QStringLiteral("no button ") + QString::fromUtf8(caption));
-        operations.push_back({QString::fromUtf8(caption),
-                              [button] { QTest::mouseClick(button, Qt::LeftButton); }, true});
-    }
-    for (QAction* action : ui->mainmenubar->actions()) {
-        const QString caption = action->text();
-        if (caption == QStringLiteral("退出"))
+    for (const TopicRow& topic : topicTable()) {
+        if (topic.place == TopicPlace::Button) {
+            auto* button = frame.findChild<QPushButton*>(topic.caption);
+            if (!button)
+                fail(QStringLiteral("no button ") + topic.caption);
+            operations.push_back({topic.caption,
+                                  [button] { QTest::mouseClick(button, Qt::LeftButton); },
+                                  topic.saves});
             continue;
-        const bool saves =
-            caption == QStringLiteral("生长发育时期") || caption == QStringLiteral("营养特点");
+        }
         QMenuBar* bar = ui->mainmenubar;
-        operations.push_back({QStringLiteral("menu ") + caption,
+        QAction* action = nullptr;
+        for (QAction* entry : bar->actions())
+            if (entry->text() == topic.caption)
+                action = entry;
+        if (!action)
+            fail(QStringLiteral("no menu entry ") + topic.caption);
+        operations.push_back({QStringLiteral("menu ") + topic.caption,
                               [bar, action] {
                                   QTest::mouseClick(bar, Qt::LeftButton, {},
                                                     bar->actionGeometry(action).center());
                               },
-                              saves});
+                              topic.saves});
     }
     // A pick in the drop-down: the arrow keys pick the next and the previous crop.
     CropBox* crops = ui->轮作作物;
@@ -193,20 +193,16 @@ void timeFailedCheck(int reps) {
     report(QStringLiteral("failed check (area abc, focus out)"), timing);
 }
 
-// The inputs in the order of the backup file.
-std::array<TextValue*, 11> savedInputs(主界面* ui) {
-    return {&ui->field_areaV, &ui->NV,        &ui->PV,       &ui->KV,
-            &ui->CaV,         &ui->OMV,       &ui->pHV,      &ui->播种日期V,
-            &ui->花生品种V,   &ui->轮作作物V, &ui->轮作品种V};
+// The defaults as the window opens: the table's, with the sowing date of the date steps.
+QStringList defaultValues() {
+    QStringList values;
+    for (const InputRow& row : inputTable())
+        values << row.defaultText;
+    values[int(Input::SowingDate)] = defaultSowingDate(QDate::currentDate());
+    return values;
 }
 
-const QStringList defaults{
-    QStringLiteral("50"),        QStringLiteral("93"),
-    QStringLiteral("23"),        QStringLiteral("132"),
-    QStringLiteral("2.0"),       QStringLiteral("30.42"),
-    QStringLiteral("6.0"),       QDate(QDate::currentDate().year(), 3, 1).toString(Qt::ISODate),
-    QStringLiteral("Dunmar 12"), QStringLiteral("水稻"),
-    QStringLiteral("Selvane")};
+const QStringList defaults = defaultValues();
 // What a user who has worked with the program has in the file: every value differs from the
 // defaults, so that restoring it changes every entry and runs its check.
 const QStringList sample{
@@ -216,9 +212,8 @@ const QStringList sample{
     QStringLiteral("玉米"), QStringLiteral("Hale 3")};
 
 void setInputs(主界面* ui, const QStringList& values) {
-    const std::array<TextValue*, 11> inputs = savedInputs(ui);
     for (qsizetype i = 0; i < values.size(); ++i)
-        inputs[std::size_t(i)]->set(values[i]);
+        ui->valueOf(Input(i)).set(values[i]);
 }
 
 void timeSave(主界面* ui, int reps) {
@@ -310,7 +305,7 @@ void timeConstruction(const QString& withFile, const QString& withoutFile, int r
             timer.start();
             主界面* ui = ostrevan::setUpMainWindow(frame);
             const double total = millisecondsOf(timer);
-            if ((ui->CaV.get() == sample[4]) != (i == 1))
+            if ((ui->CaV.get() == sample[int(Input::Calcium)]) != (i == 1))
                 fail(QStringLiteral("the restore did not run as expected"));
             if (round >= warmupReps) {
                 timings[i].totalMs.push_back(total);

@@ -8,13 +8,12 @@
 // back unchanged from the next save; the caption is the crop followed by "品种" whatever the crop
 // holds.
 #include "params/restore.h"
-#include "advice/identity.h"
 #include "advice/topics.h"
 #include "fuzz/inputs.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/dates.h"
-#include "params/numbertest.h"
+#include "params/inputs.h"
 
 #include <QDate>
 #include <QFile>
@@ -70,34 +69,34 @@ void saveOverUnreadable(const QDir& dir, const QByteArray& bytes) {
     fuzz::expect(loadBackup(dir) == listOf(values), "the save reads back", hex);
 }
 
-// The check that the program runs for the value at each position when it changes the entry: a
-// failed check empties the value.
+// The check that the program runs for the entry at each position when it changes the entry: a
+// failed check empties the value it tests.
 BackupValues applyChecks(const QStringList& restored) {
     BackupValues values;
     for (qsizetype i = 0; i < restored.size(); ++i)
         values[i] = restored[i];
-    for (int i = 0; i <= 6; ++i) {
-        if (!isNumber(values[i]))
-            values[i].clear();
+    for (const InputRow& row : inputTable()) {
+        QString& tested = values[std::size_t(testedInput(row.input))];
+        if (!passesCheck(row.check, tested))
+            tested.clear();
     }
-    if (characterCount(values[7]) != 10)
-        values[7].clear();
-    if (characterCount(values[8]) < 1)
-        values[8].clear();
     return values;
 }
 
+const QString& valueOf(const BackupValues& values, Input input) {
+    return values[std::size_t(input)];
+}
+
 void readTheInputs(const BackupValues& values) {
-    const QString& crop = values[9];
-    const QString caption = fillTemplate(QStringLiteral("{}品种"), {crop});
+    const QString& crop = valueOf(values, Input::RotationCrop);
+    const QString caption = rotationVarietyCaption(crop);
     fuzz::expect(caption == crop + QStringLiteral("品种"), "caption is the crop and 品种", crop);
-    runDateSteps(values[7], QDate(2026, 5, 20));
-    seedAmountAdvice(values[0]);
-    fertiliserAdvice(values[4]);
+    runDateSteps(valueOf(values, Input::SowingDate), QDate(2026, 5, 20));
     rotationNotice(crop);
-    siteAdvice(crop);
-    rotationAdvice(crop);
-    plantingAdvice(crop);
+    for (const TopicRow& topic : topicTable()) {
+        if (topic.reads)
+            topic.rule(valueOf(values, *topic.reads));
+    }
 }
 
 void saveAndReadAgain(const BackupValues& values) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/inputs.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,16 +10,13 @@
 
 namespace ostrevan {
 
-inline constexpr int backupValueCount = 11;
+inline constexpr int backupValueCount = inputCount;
 
-// The eleven saved inputs in file order: area, N, P, K, calcium, organic matter, pH, sowing date,
-// peanut variety, rotation crop, rotation variety.
+// The eleven saved inputs in the order of the input table, which is the file's.
 using BackupValues = std::array<QString, backupValueCount>;
 
-// The keys written for each position.
-const std::array<QString, backupValueCount>& backupKeys();
-
-// One line of ASCII JSON, no line break at the end; see encodeJsonString for the escapes.
+// One line of ASCII JSON under the input table's keys, no line break at the end; see
+// encodeJsonString for the escapes.
 QByteArray encodeBackup(const BackupValues& values);
 
 // A JSON string literal, quotes included: ASCII printable as itself, \" \\ \b \f \n \r \t,

@@ -1,5 +1,7 @@
 #include "params/dates.h"
 
+#include <QList>
+
 namespace ostrevan {
 
 namespace {
@@ -22,15 +24,7 @@ int readDigits(QStringView digits) {
 } // namespace
 
 qsizetype characterCount(QStringView text) {
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pairStarts =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        if (pairStarts)
-            ++i;
-        ++count;
-    }
-    return count;
+    return text.toUcs4().size(); // a surrogate pair is one code point, an unpaired one counts too
 }
 
 QString defaultSowingDate(QDate today) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang (ASan and UBSan on) into build-fuzz and runs
-# each for a bounded time, two at a time on the two cores. Every target starts from the seed
+# Builds the libFuzzer targets of fuzz/ with clang (ASan and UBSan on) into build-fuzz, a tree of
+# the whole project configured with OSTREVAN_FUZZING, where they link the core library, and runs
+# each for a bounded time, two at a time on the two cores. .ci/run runs this after ./test; ./test
+# itself only replays the corpora and regressions. Every target starts from the seed
 # corpus in fuzz/corpus/<target> and replays the inputs of fuzz/regressions/<target> (each a
 # fault found once and fixed); what it learns goes to build-fuzz/corpus/<target>, kept between
 # runs. A crash, a hang, a sanitizer report or a failed expectation fails the run and leaves the
@@ -23,9 +25,14 @@ generator=()
 if command -v ninja >/dev/null 2>&1; then
     generator=(-G Ninja)
 fi
-cmake -S fuzz -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2
+# A tree that was configured from fuzz/ alone, as it once was, is configured anew from the root;
+# what the fuzzer learned stays.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DOSTREVAN_FUZZING=ON \
+    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target fuzzers
 
 # LeakSanitizer stays on: libFuzzer then also reports an input that leaks memory.
 export ASAN_OPTIONS="detect_leaks=1"

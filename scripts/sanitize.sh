@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the test programs again with AddressSanitizer and UndefinedBehaviorSanitizer in a tree of
-# their own (build-asan) and runs them there. Any report fails the run: UBSan does not recover, and
-# ASan and LeakSanitizer end the process with an error. The end-to-end and package tests are left
-# out: they drive the uninstrumented programs of an X display or of a .deb, which adds nothing here.
+# Builds the programs of the unit and GUI tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of their own (build-asan) and runs those tiers there. Any
+# report fails the run: UBSan does not recover, and ASan and LeakSanitizer end the process with an
+# error. The e2e and package tiers are left out: they drive the uninstrumented programs of an X
+# display or of a .deb, which adds nothing here. .ci/run runs this after ./test.
 #
 # Usage: scripts/sanitize.sh [extra ctest arguments]
 # Environment: ASAN_BUILD_DIR (default build-asan).
@@ -22,26 +23,12 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 
-excluded='e2e|package'
-# Only the programs that the tests run are built: each test named after its target.
-mapfile -t tests < <(ctest --test-dir "$build" -N -LE "$excluded" |
-    sed -n 's/^ *Test *#[0-9]*: *\([^ ]*\)$/\1/p')
-mapfile -t known < <(cmake --build "$build" --target help |
-    sed -n 's/^\([A-Za-z0-9_.+-]*\): .*/\1/p; s/^\.\.\. \([A-Za-z0-9_.+-]*\).*/\1/p')
-targets=()
-for test in "${tests[@]}"; do
-    for target in "${known[@]}"; do
-        if [ "$test" = "$target" ]; then
-            targets+=(--target "$test")
-            break
-        fi
-    done
-done
-cmake --build "$build" -j2 "${targets[@]}"
+# Only the programs that these tests run (the target test_programs) are built.
+cmake --build "$build" -j2 --target test_programs
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside the font, graphics and Qt libraries that live until the process ends; none of the
 # program's own code is listed there.
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-thirdparty.supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure -j2 -LE "$excluded" "$@"
+ctest --test-dir "$build" --output-on-failure -j2 -L 'unit|gui' "$@"

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), then configures and builds into build/.
+# Installs what is missing (Debian 12), then configures and builds into build/.
+#
+#   scripts/setup.sh           what building and running the program need (./run)
+#   scripts/setup.sh --tests   that, and the tools of every test tier and of .ci/run (./test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-          nlohmann-json3-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick
-          clang libclang-rt-14-dev llvm appstream desktop-file-utils dpkg-dev file)
+# Building and running: the compiler, Qt, the JSON library, the Chinese faces and Qt's Chinese
+# texts, and for a machine without a display a virtual X server and xwininfo (scripts/screenshot.sh).
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+          nlohmann-json3-dev fonts-noto-cjk qt6-translations-l10n xvfb x11-utils)
+if [ "${1:-}" = --tests ]; then
+    # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
+    # checks; .ci/run: clang with libFuzzer, and llvm to symbolize sanitizer reports.
+    packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
+               clang libclang-rt-14-dev llvm)
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \

@@ -1,5 +1,7 @@
 #include "advice/calcium.h"
 
+#include "core/exacttext.h"
+
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -10,20 +12,11 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// Seventeen significant digits tell every double apart; the sign is written for zero too.
-QString describe(std::optional<double> value) {
-    if (!value)
-        return QStringLiteral("none");
-    if (std::isnan(*value))
-        return QStringLiteral("nan");
-    const QString sign = std::signbit(*value) ? QStringLiteral("-") : QString();
-    return sign + QString::number(std::abs(*value), 'g', 17);
-}
-
+// The band's letter and its kilograms of calcium-magnesium phosphate per mu, or "none".
 QString describe(std::optional<CalciumBand> band) {
     if (!band)
         return QStringLiteral("none");
-    return QString(QChar(u'A' + int(*band)));
+    return QString(QChar(u'A' + int(*band))) + u' ' + QString::number(phosphateKg(*band));
 }
 
 double justAbove(double limit) {
@@ -40,8 +33,6 @@ class TestCalcium : public QObject {
     void readCalcium();
     void calciumBand_data();
     void calciumBand();
-    void phosphateForText_data();
-    void phosphateForText();
 };
 
 void TestCalcium::readCalcium_data() {
@@ -121,62 +112,35 @@ void TestCalcium::readCalcium_data() {
 void TestCalcium::readCalcium() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(describe(ostrevan::readCalcium(text)), expected);
+    QCOMPARE(exactText(ostrevan::readCalcium(text)), expected);
 }
 
 void TestCalcium::calciumBand_data() {
     QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expected"); // the band and its kilograms per mu, or "none"
 
-    QTest::newRow("plus infinity") << infinity << QStringLiteral("A");
-    QTest::newRow("just above 4.0") << justAbove(4.0) << QStringLiteral("A");
-    QTest::newRow("4.01") << 4.01 << QStringLiteral("A");
-    QTest::newRow("4.0 belongs below") << 4.0 << QStringLiteral("B");
-    QTest::newRow("just above 3.0") << justAbove(3.0) << QStringLiteral("B");
-    QTest::newRow("3.0 belongs below") << 3.0 << QStringLiteral("C");
-    QTest::newRow("just above 2.0") << justAbove(2.0) << QStringLiteral("C");
-    QTest::newRow("2.0 belongs below") << 2.0 << QStringLiteral("D");
-    QTest::newRow("just above 1.0") << justAbove(1.0) << QStringLiteral("D");
-    QTest::newRow("1.0 belongs below") << 1.0 << QStringLiteral("E");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("E");
-    QTest::newRow("negative") << -3.0 << QStringLiteral("E");
-    QTest::newRow("minus infinity") << -infinity << QStringLiteral("E");
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN()
-                                  << QStringLiteral("none");
+    QTest::newRow("plus infinity needs none") << infinity << QStringLiteral("A 0");
+    QTest::newRow("just above 4.0 needs none") << justAbove(4.0) << QStringLiteral("A 0");
+    QTest::newRow("4.01 needs none") << 4.01 << QStringLiteral("A 0");
+    QTest::newRow("limit 4.0 belongs to 25 kg") << 4.0 << QStringLiteral("B 25");
+    QTest::newRow("3.5 gives 25 kg") << 3.5 << QStringLiteral("B 25");
+    QTest::newRow("just above 3.0 gives 25 kg") << justAbove(3.0) << QStringLiteral("B 25");
+    QTest::newRow("limit 3.0 belongs to 50 kg") << 3.0 << QStringLiteral("C 50");
+    QTest::newRow("just above 2.0 gives 50 kg") << justAbove(2.0) << QStringLiteral("C 50");
+    QTest::newRow("default 2.0 belongs to 75 kg") << 2.0 << QStringLiteral("D 75");
+    QTest::newRow("just above 1.0 gives 75 kg") << justAbove(1.0) << QStringLiteral("D 75");
+    QTest::newRow("limit 1.0 belongs to 100 kg") << 1.0 << QStringLiteral("E 100");
+    QTest::newRow("zero gives 100 kg") << 0.0 << QStringLiteral("E 100");
+    QTest::newRow("negative gives 100 kg") << -3.0 << QStringLiteral("E 100");
+    QTest::newRow("minus infinity gives 100 kg") << -infinity << QStringLiteral("E 100");
+    QTest::newRow("not a number falls in no band")
+        << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("none");
 }
 
 void TestCalcium::calciumBand() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(describe(ostrevan::calciumBand(value)), expected);
-}
-
-void TestCalcium::phosphateForText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected"); // kilograms per mu, -1 when nothing is advised
-
-    QTest::newRow("4.01 needs none") << QStringLiteral("4.01") << 0;
-    QTest::newRow("4 gives 25") << QStringLiteral("4") << 25;
-    QTest::newRow("3.5 gives 25") << QStringLiteral("3.5") << 25;
-    QTest::newRow("full-width 3 gives 50") << QStringLiteral("３") << 50;
-    QTest::newRow("default 2.0 gives 75") << QStringLiteral("2.0") << 75;
-    QTest::newRow("1 gives 100") << QStringLiteral("1") << 100;
-    QTest::newRow("0 gives 100") << QStringLiteral("0") << 100;
-    QTest::newRow("negative gives 100") << QStringLiteral("-2") << 100;
-    QTest::newRow("inf needs none") << QStringLiteral("inf") << 0;
-    QTest::newRow("-inf gives 100") << QStringLiteral("-inf") << 100;
-    QTest::newRow("nan advises nothing") << QStringLiteral("nan") << -1;
-    QTest::newRow("abc advises nothing") << QStringLiteral("abc") << -1;
-}
-
-void TestCalcium::phosphateForText() {
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-
-    const std::optional<double> calcium = ostrevan::readCalcium(text);
-    const std::optional<CalciumBand> band =
-        calcium ? ostrevan::calciumBand(*calcium) : std::nullopt;
-    QCOMPARE(band ? phosphateKg(*band) : -1, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCalcium)

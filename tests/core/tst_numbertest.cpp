@@ -1,20 +1,11 @@
 #include "params/numbertest.h"
 
+#include "core/exacttext.h"
+
 #include <QTest>
 #include <clocale>
-#include <cmath>
 
 using namespace ostrevan;
-
-namespace {
-
-// Seventeen significant digits tell every double apart; the sign is written for zero too.
-QString exactText(double value) {
-    const QString sign = std::signbit(value) ? QStringLiteral("-") : QString();
-    return sign + QString::number(std::abs(value), 'g', 17);
-}
-
-} // namespace
 
 class TestNumberTest : public QObject {
     Q_OBJECT
@@ -125,8 +116,7 @@ void TestNumberTest::numberValue_data() {
 void TestNumberTest::numberValue() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const std::optional<double> value = ostrevan::numberValue(text);
-    QCOMPARE(value ? exactText(*value) : QStringLiteral("none"), expected);
+    QCOMPARE(exactText(ostrevan::numberValue(text)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNumberTest)

@@ -1,7 +1,8 @@
 #include "advice/seedamount.h"
 
+#include "core/exacttext.h"
+
 #include <QTest>
-#include <cmath>
 #include <limits>
 
 using namespace ostrevan;
@@ -9,14 +10,6 @@ using namespace ostrevan;
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-// Seventeen significant digits tell every double apart; the sign is written for zero too.
-QString exactText(double value) {
-    if (std::isnan(value))
-        return QStringLiteral("nan");
-    const QString sign = std::signbit(value) ? QStringLiteral("-") : QString();
-    return sign + QString::number(std::abs(value), 'g', 17);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "advice/texts.h"
+#include "advice/topics.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -54,14 +55,13 @@ QStringList lineOpenings(const QString& text, const QStringList& candidates) {
     return found;
 }
 
+// The entries the help gives the buttons: "1.选地整地" to "14.茎叶利用", as the window shows them.
 QStringList numberedButtons() {
-    const QStringList captions{u"选地整地"_s, u"品种选择"_s, u"轮作模式"_s, u"种植规格"_s,
-                               u"种子用量"_s, u"种子处理"_s, u"播种技术"_s, u"施肥技术"_s,
-                               u"除草技术"_s, u"生长调控"_s, u"水分管理"_s, u"病虫防治"_s,
-                               u"及时收获"_s, u"茎叶利用"_s};
     QStringList entries;
-    for (int i = 0; i < captions.size(); ++i)
-        entries << QString::number(i + 1) + u'.' + captions.at(i);
+    for (const TopicRow& topic : topicTable()) {
+        if (topic.place == TopicPlace::Button)
+            entries << QString::number(entries.size() + 1) + u'.' + topic.caption;
+    }
     return entries;
 }
 

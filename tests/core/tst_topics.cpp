@@ -1,9 +1,10 @@
-// Which text each topic chooses from the inputs, whether it shows, clears or leaves the area,
-// its style and whether it saves.
+// Which text each topic chooses from the input it reads, whether it shows, clears or leaves the
+// area, its style, and the topic table: where each topic stands and whether it saves.
 #include "advice/identity.h"
 #include "advice/texts.h"
 #include "advice/topics.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace ostrevan;
@@ -11,7 +12,7 @@ using Action = TopicAnswer::Action;
 
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(TextStyle)
-Q_DECLARE_METATYPE(TopicAnswer)
+Q_DECLARE_METATYPE(Topic)
 
 class TestTopics : public QObject {
     Q_OBJECT
@@ -25,30 +26,22 @@ class TestTopics : public QObject {
     void cropTopics();
     void styleAndSaving_data();
     void styleAndSaving();
+    void topicTableOrder();
     void aboutTextIsFormattedOnce();
 };
 
+// The bands themselves, with their limits, are calcium's (tst_calcium); here the text for each.
 void TestTopics::fertiliserByCalcium_data() {
     QTest::addColumn<QString>("calcium");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("phosphate"); // the amount text, or "" for the band A text
-    QTest::newRow("default 2.0 belongs to 75 kg") << "2.0" << Action::Show << "75";
-    QTest::newRow("limit 4.0 belongs to 25 kg") << "4" << Action::Show << "25";
+    QTest::newRow("default 2.0 gives 75 kg") << "2.0" << Action::Show << "75";
     QTest::newRow("4.01 needs none") << "4.01" << Action::Show << "";
     QTest::newRow("3.5 gives 25 kg") << "3.5" << Action::Show << "25";
     QTest::newRow("limit 3.0 belongs to 50 kg") << "3.0" << Action::Show << "50";
     QTest::newRow("limit 1.0 belongs to 100 kg") << "1.0" << Action::Show << "100";
-    QTest::newRow("zero gives 100 kg") << "0" << Action::Show << "100";
-    QTest::newRow("negative gives 100 kg") << "-3" << Action::Show << "100";
-    QTest::newRow("full-width digit three") << "３" << Action::Show << "50";
-    QTest::newRow("ideographic blanks around 3.5") << "\u30003.5\u3000" << Action::Show << "25";
-    QTest::newRow("underscore between digits, 1_0") << "1_0" << Action::Show << "";
-    QTest::newRow("inf needs none") << "inf" << Action::Show << "";
-    QTest::newRow("-inf gives 100 kg") << "-inf" << Action::Show << "100";
     QTest::newRow("nan clears and shows nothing") << "nan" << Action::Clear << "";
     QTest::newRow("abc leaves the area as it is") << "abc" << Action::Nothing << "";
-    QTest::newRow("double underscore is no number") << "1__0" << Action::Nothing << "";
-    QTest::newRow("empty is no number") << "" << Action::Nothing << "";
 }
 
 void TestTopics::fertiliserByCalcium() {
@@ -57,7 +50,6 @@ void TestTopics::fertiliserByCalcium() {
     QFETCH(QString, phosphate);
     const TopicAnswer answer = fertiliserAdvice(calcium);
     QCOMPARE(answer.action, action);
-    QCOMPARE(answer.save, action == Action::Show);
     if (action != Action::Show)
         return;
     const QString expected =
@@ -68,28 +60,14 @@ void TestTopics::fertiliserByCalcium() {
     QVERIFY(answer.text.contains(QStringLiteral("N-P₂O₅-K₂O=15-15-15")));
 }
 
+// The amounts themselves are the seed amount's (tst_seedamount); here the line they stand in.
 void TestTopics::seedAmountByArea_data() {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("line"); // empty: nothing happens
     QTest::newRow("default 50 mu") << "50"
                                    << "    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。";
-    QTest::newRow("12.5 mu") << "12.5"
-                             << "    你需要准备带壳秋花生种或相当活力的花生种187.5㎏。";
-    QTest::newRow("negative area passes")
-        << "-5"
-        << "    你需要准备带壳秋花生种或相当活力的花生种-75.0㎏。";
-    QTest::newRow("tiny area rounds to zero")
-        << "0.0001"
-        << "    你需要准备带壳秋花生种或相当活力的花生种0.0㎏。";
-    QTest::newRow("exponent form from 1e16")
-        << "1e15"
-        << "    你需要准备带壳秋花生种或相当活力的花生种1.5e+16㎏。";
-    QTest::newRow("overflow is inf") << "1e308"
-                                     << "    你需要准备带壳秋花生种或相当活力的花生种inf㎏。";
     QTest::newRow("abc is no number") << "abc"
                                       << "";
-    QTest::newRow("full-width digits fail the number test") << "５０"
-                                                            << "";
 }
 
 void TestTopics::seedAmountByArea() {
@@ -98,7 +76,6 @@ void TestTopics::seedAmountByArea() {
     const TopicAnswer answer = seedAmountAdvice(area);
     QCOMPARE(answer.action, line.isEmpty() ? Action::Nothing : Action::Show);
     QCOMPARE(answer.text, line);
-    QCOMPARE(answer.save, !line.isEmpty());
 }
 
 void TestTopics::cropTopics_data() {
@@ -133,35 +110,55 @@ void TestTopics::cropTopics() {
     QFETCH(QString, planting);
     QFETCH(QString, rotation);
     QCOMPARE(rotationNotice(crop).text, notice);
+    QCOMPARE(rotationNotice(crop).style, TextStyle::Tag);
     QCOMPARE(siteAdvice(crop).text, site);
     QCOMPARE(plantingAdvice(crop).text, planting);
     const TopicAnswer pattern = rotationAdvice(crop);
     QCOMPARE(pattern.action, rotation.isEmpty() ? Action::Clear : Action::Show);
     QCOMPARE(pattern.text, rotation);
-    QCOMPARE(pattern.save, !rotation.isEmpty());
 }
 
 void TestTopics::styleAndSaving_data() {
-    QTest::addColumn<TopicAnswer>("answer");
+    QTest::addColumn<Topic>("topic");
     QTest::addColumn<TextStyle>("style");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("rotation notice: large, not saved")
-        << rotationNotice(QStringLiteral("玉米")) << TextStyle::Tag << false;
-    QTest::newRow("help: base font, not saved") << helpAnswer() << TextStyle::Base << false;
-    QTest::newRow("about: bold, not saved") << aboutAnswer() << TextStyle::Tag1 << false;
-    QTest::newRow("fixed topic: bold, saved")
-        << fixedTopic(texts::harvest()) << TextStyle::Tag1 << true;
-    QTest::newRow("site: bold, saved")
-        << siteAdvice(QStringLiteral("玉米")) << TextStyle::Tag1 << true;
+    QTest::newRow("help: base font, not saved") << Topic::helptext << TextStyle::Base << false;
+    QTest::newRow("about: bold, not saved") << Topic::about << TextStyle::Tag1 << false;
+    QTest::newRow("growth stages: bold, saved") << Topic::生长发育时期 << TextStyle::Tag1 << true;
+    QTest::newRow("nutrition: bold, saved") << Topic::营养特点 << TextStyle::Tag1 << true;
+    QTest::newRow("fixed topic: bold, saved") << Topic::及时收获 << TextStyle::Tag1 << true;
+    QTest::newRow("site: bold, saved") << Topic::选地整地 << TextStyle::Tag1 << true;
+    QTest::newRow("seed amount: bold, saved") << Topic::种子用量 << TextStyle::Tag1 << true;
 }
 
+// The topics read their default input here; what the input changes is tested above.
 void TestTopics::styleAndSaving() {
-    QFETCH(TopicAnswer, answer);
+    QFETCH(Topic, topic);
     QFETCH(TextStyle, style);
     QFETCH(bool, saves);
+    const TopicRow& row = topicRow(topic);
+    const TopicAnswer answer = row.rule(row.reads ? inputRow(*row.reads).defaultText : QString());
     QCOMPARE(answer.action, Action::Show);
     QCOMPARE(answer.style, style);
-    QCOMPARE(answer.save, saves);
+    QCOMPARE(row.saves, saves);
+}
+
+// Each row stands at its topic's place; the fourteen buttons come first, then the four menu
+// entries. Every topic but help and about saves.
+void TestTopics::topicTableOrder() {
+    QStringList buttons, menu, notSaving;
+    for (int i = 0; i < topicCount; ++i) {
+        const TopicRow& row = topicTable()[std::size_t(i)];
+        QCOMPARE(int(row.topic), i);
+        (row.place == TopicPlace::Button ? buttons : menu) << row.caption;
+        QCOMPARE(row.place == TopicPlace::Button, menu.isEmpty());
+        if (!row.saves)
+            notSaving << row.caption;
+    }
+    QCOMPARE(buttons.size(), 14);
+    QCOMPARE(buttons.count(), QSet<QString>(buttons.begin(), buttons.end()).size());
+    QCOMPARE(menu.size(), 4);
+    QCOMPARE(notSaving, QStringList({QStringLiteral("帮助"), QStringLiteral("关于")}));
 }
 
 void TestTopics::aboutTextIsFormattedOnce() {

@@ -14,17 +14,6 @@ using namespace ostrevan;
 
 namespace {
 
-// Replaces the entry's text as a user does: click in, select all, type.
-void typeInto(QLineEdit* entry, const QString& text) {
-    WindowFixture::clickInto(entry);
-    QTRY_VERIFY(entry->hasFocus());
-    entry->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(entry, Qt::Key_Delete);
-    else
-        QTest::keyClicks(entry, text);
-}
-
 // Where a part of the scroll bar stands, as its style draws it.
 QRect partOf(QScrollBar* bar, QStyle::SubControl part) {
     QStyleOptionSlider option;
@@ -87,7 +76,7 @@ void TestChecks::leavingWithInvalidTextEmptiesOnce() {
     QFETCH(QString, typed);
     WindowFixture f;
     auto* entry = f.window->findChild<QLineEdit*>(entryName);
-    typeInto(entry, typed);
+    WindowFixture::typeInto(entry, typed);
     WindowFixture::clickInto(f.ui->OM == entry ? f.ui->K : f.ui->OM);
     QTRY_VERIFY(entry->hasFocus());
     QCOMPARE(entry->text(), QString());
@@ -126,7 +115,7 @@ void TestChecks::leavingWithValidTextChangesNothing() {
     QFETCH(QString, typed);
     WindowFixture f;
     auto* entry = f.window->findChild<QLineEdit*>(entryName);
-    typeInto(entry, typed);
+    WindowFixture::typeInto(entry, typed);
     WindowFixture::clickInto(f.ui->生育天数);
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
     QTest::qWait(20);
@@ -137,7 +126,7 @@ void TestChecks::leavingWithValidTextChangesNothing() {
 
 void TestChecks::tabOutOfEmptyEntryComesBackOnce() {
     WindowFixture f;
-    typeInto(f.ui->N, QString());
+    WindowFixture::typeInto(f.ui->N, QString());
     QTest::keyClick(f.ui->N, Qt::Key_Tab);
     QTRY_VERIFY(f.ui->N->hasFocus());
     QTest::keyClick(f.ui->N, Qt::Key_Tab);
@@ -147,6 +136,8 @@ void TestChecks::tabOutOfEmptyEntryComesBackOnce() {
 
 void TestChecks::rotationVarietyChecksPeanutVariety() {
     WindowFixture f;
+    // An empty peanut variety whose own check has not run yet: no typing leaves one behind, as
+    // leaving the entry checks it.
     f.ui->花生品种V.setQuietly(QString());
     WindowFixture::clickInto(f.ui->轮作品种);
     QTRY_VERIFY(f.ui->轮作品种->hasFocus());
@@ -174,7 +165,7 @@ void TestChecks::rotationVarietyChecksPeanutVariety() {
 
 void TestChecks::windowLosingFocusRunsCheck() {
     WindowFixture f;
-    typeInto(f.ui->K, QStringLiteral("abc"));
+    WindowFixture::typeInto(f.ui->K, QStringLiteral("abc"));
     QWidget other;
     other.show();
     other.activateWindow();
@@ -185,7 +176,7 @@ void TestChecks::windowLosingFocusRunsCheck() {
 
 void TestChecks::contextMenuIsNotLeaving() {
     WindowFixture f;
-    typeInto(f.ui->field_area, QStringLiteral("abc"));
+    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             f.ui->field_area->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f.ui->field_area, &event);
@@ -214,8 +205,8 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft() {
     QFETCH(bool, nitrogenCheckStaysOn);
     QFETCH(QString, focusEndsIn);
     WindowFixture f;
-    f.ui->NV.setQuietly(nitrogen);
-    typeInto(f.ui->field_area, QStringLiteral("abc"));
+    f.ui->NV.setQuietly(nitrogen); // as it stands, its check not yet run
+    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
     WindowFixture::clickInto(f.ui->N);
     QTRY_VERIFY(QApplication::focusWidget() == f.window->findChild<QWidget*>(focusEndsIn));
     QTest::qWait(20);
@@ -256,7 +247,7 @@ void TestChecks::scrollingResultKeepsFocusInEntry() {
     f.ui->helptext();
     QScrollBar* bar = f.ui->textResult->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    typeInto(f.ui->N, QStringLiteral("abc"));
+    WindowFixture::typeInto(f.ui->N, QStringLiteral("abc"));
 
     const QPoint at = partOf(bar, part).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, at);

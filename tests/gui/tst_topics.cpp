@@ -2,29 +2,17 @@
 // and whether the backup file is written afterwards.
 #include "windowfixture.h"
 
-#include "advice/identity.h"
 #include "advice/texts.h"
+#include "params/backuprecord.h"
 
-#include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
 
 using namespace ostrevan;
 
-namespace {
+Q_DECLARE_METATYPE(Topic)
 
-// Triggers a button by a mouse click, or a menu entry by a click on the menu bar.
-void trigger(const WindowFixture& f, const QString& caption) {
-    if (auto* button = f.window->findChild<QPushButton*>(caption)) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-    }
-    for (QAction* action : f.ui->mainmenubar->actions())
-        if (action->text() == caption)
-            QTest::mouseClick(f.ui->mainmenubar, Qt::LeftButton, {},
-                              f.ui->mainmenubar->actionGeometry(action).center());
-}
+namespace {
 
 QFont fontOfFirstCharacter(const WindowFixture& f) {
     const QString text = f.result();
@@ -35,6 +23,40 @@ QFont fontOfFirstCharacter(const WindowFixture& f) {
                                                                        : f.ui->textResult->font();
 }
 
+// What the topic's rule answers for the text the window opens with in the input it reads.
+TopicAnswer answerForDefaults(const TopicRow& topic) {
+    return topic.rule(topic.reads ? inputRow(*topic.reads).defaultText : QString());
+}
+
+// Types at the end of the result area, as a user may.
+void typeIntoResult(const WindowFixture& f, const QString& text) {
+    QPlainTextEdit* area = f.ui->textResult;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(area->hasFocus());
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, text);
+}
+
+// Types into an entry, or picks in the drop-down with the arrow keys.
+void enter(const WindowFixture& f, const QString& inputName, const QString& text) {
+    if (auto* box = f.find<QComboBox>(inputName)) {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        return;
+    }
+    WindowFixture::typeInto(f.find<QLineEdit>(inputName), text);
+}
+
+BackupValues defaultsWith(Input input, const QString& text) {
+    BackupValues values;
+    for (const InputRow& row : inputTable())
+        values[std::size_t(row.input)] = row.defaultText;
+    values[std::size_t(input)] = text;
+    return values;
+}
+
 } // namespace
 
 class TestTopicsInWindow : public QObject {
@@ -43,6 +65,8 @@ class TestTopicsInWindow : public QObject {
   private Q_SLOTS:
     void everyOutput_data();
     void everyOutput();
+    void enteredInputReachesItsTopic_data();
+    void enteredInputReachesItsTopic();
     void calciumThatIsNoNumberLeavesArea_data();
     void calciumThatIsNoNumberLeavesArea();
     void unknownCropClearsRotationPatterns();
@@ -50,83 +74,91 @@ class TestTopicsInWindow : public QObject {
 };
 
 void TestTopicsInWindow::everyOutput_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pointSize");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("saves");
-    const QString rice = QStringLiteral("水稻");
-    auto row = [](const QString& caption, const QString& text, int size, bool bold, bool saves) {
-        QTest::newRow(qPrintable(caption)) << caption << text << size << bold << saves;
-    };
-    row(QStringLiteral("选地整地"), texts::siteRice(), 18, true, true);
-    row(QStringLiteral("品种选择"), texts::varietyChoice(), 18, true, true);
-    row(QStringLiteral("轮作模式"), texts::rotationPattern(0), 18, true, true);
-    row(QStringLiteral("种植规格"), texts::plantingRice(), 18, true, true);
-    row(QStringLiteral("种子用量"),
-        QStringLiteral("    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。"), 18, true, true);
-    row(QStringLiteral("种子处理"), texts::seedTreatment(), 18, true, true);
-    row(QStringLiteral("播种技术"), texts::sowingTechnique(), 18, true, true);
-    row(QStringLiteral("施肥技术"),
-        fillTemplate(texts::fertiliserWithPhosphateTemplate(), {QStringLiteral("75")}), 18, true,
-        true);
-    row(QStringLiteral("除草技术"), texts::weedControl(), 18, true, true);
-    row(QStringLiteral("生长调控"), texts::growthRegulation(), 18, true, true);
-    row(QStringLiteral("水分管理"), texts::waterManagement(), 18, true, true);
-    row(QStringLiteral("病虫防治"), texts::diseaseAndPests(), 18, true, true);
-    row(QStringLiteral("及时收获"), texts::harvest(), 18, true, true);
-    row(QStringLiteral("茎叶利用"), texts::stemAndLeafUse(), 18, true, true);
-    row(QStringLiteral("生长发育时期"), texts::growthStages(), 18, true, true);
-    row(QStringLiteral("营养特点"), texts::nutrition(), 18, true, true);
-    row(QStringLiteral("帮助"), texts::help(), 18, false, false);
-    row(QStringLiteral("关于"), abouttext, 18, true, false);
+    QTest::addColumn<Topic>("topic");
+    for (const TopicRow& topic : topicTable())
+        QTest::newRow(qPrintable(topic.caption)) << topic.topic;
 }
 
+// The window shows the rule's answer in its style, in place of what the user had typed there, and
+// saves where the topic table says so; the click leaves the focus where it was.
 void TestTopicsInWindow::everyOutput() {
-    QFETCH(QString, caption);
-    QFETCH(QString, text);
-    QFETCH(int, pointSize);
-    QFETCH(bool, bold);
-    QFETCH(bool, saves);
+    QFETCH(Topic, topic);
+    const TopicRow& row = topicRow(topic);
+    const TopicAnswer answer = answerForDefaults(row);
     WindowFixture f;
-    f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
-    trigger(f, caption);
-    QCOMPARE(f.result(), text);
+    typeIntoResult(f, QStringLiteral("typed by the user"));
+    f.trigger(row.caption);
+    QCOMPARE(f.result(), answer.text);
     const QFont font = fontOfFirstCharacter(f);
-    QCOMPARE(font.pointSize(), pointSize);
-    QCOMPARE(font.bold(), bold);
-    QCOMPARE(f.hasSavedFile(), saves);
-    QTRY_VERIFY(f.ui->生育天数->hasFocus());
+    QCOMPARE(font.pointSize(), 18);
+    QCOMPARE(font.bold(), answer.style == TextStyle::Tag1);
+    QCOMPARE(f.hasSavedFile(), row.saves);
+    QTRY_VERIFY(f.ui->textResult->hasFocus());
+}
+
+void TestTopicsInWindow::enteredInputReachesItsTopic_data() {
+    QTest::addColumn<QString>("inputName");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("area of 12.5 mu")
+        << "field_area"
+        << "12.5"
+        << "种子用量" << QStringLiteral("    你需要准备带壳秋花生种或相当活力的花生种187.5㎏。");
+    QTest::newRow("calcium of 4.01 needs no phosphate") << "Ca"
+                                                        << "4.01"
+                                                        << "施肥技术" << texts::fertiliserBandA();
+    QTest::newRow("maize: site for other crops") << "轮作作物"
+                                                 << "玉米"
+                                                 << "选地整地" << texts::siteOther();
+    QTest::newRow("maize: its rotation patterns") << "轮作作物"
+                                                  << "玉米"
+                                                  << "轮作模式" << texts::rotationPattern(1);
+    QTest::newRow("maize: the higher ridge") << "轮作作物"
+                                             << "玉米"
+                                             << "种植规格" << texts::plantingOther();
+}
+
+void TestTopicsInWindow::enteredInputReachesItsTopic() {
+    QFETCH(QString, inputName);
+    QFETCH(QString, entered);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    enter(f, inputName, entered);
+    f.trigger(caption);
+    QCOMPARE(f.result(), shown);
+    QVERIFY(f.hasSavedFile());
 }
 
 void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea_data() {
     QTest::addColumn<QString>("calcium");
-    QTest::addColumn<QString>("remains");
-    QTest::newRow("abc keeps what was shown") << "abc"
-                                              << "shown before";
-    QTest::newRow("nan clears the area") << "nan"
-                                         << "";
+    QTest::addColumn<bool>("cleared"); // or left as it was
+    QTest::newRow("abc keeps what was shown") << "abc" << false;
+    QTest::newRow("nan clears the area") << "nan" << true;
 }
 
+// The button leaves the focus in the calcium entry, so its check does not run first.
 void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea() {
     QFETCH(QString, calcium);
-    QFETCH(QString, remains);
+    QFETCH(bool, cleared);
     WindowFixture f;
-    f.ui->checks.cancelPendingFocus();
-    f.ui->CaV.setQuietly(calcium);
-    f.ui->textResult->setPlainText(QStringLiteral("shown before"));
-    trigger(f, QStringLiteral("施肥技术"));
-    QCOMPARE(f.result(), remains);
+    typeIntoResult(f, QStringLiteral("shown before"));
+    const QString before = f.result();
+    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("Ca")), calcium);
+    f.trigger(QStringLiteral("施肥技术"));
+    QCOMPARE(f.result(), cleared ? QString() : before);
     QVERIFY(!f.hasSavedFile());
 }
 
 void TestTopicsInWindow::unknownCropClearsRotationPatterns() {
-    WindowFixture f;
-    f.ui->轮作作物V.set(QStringLiteral("小麦"));
-    trigger(f, QStringLiteral("轮作模式"));
+    const QByteArray backup =
+        encodeBackup(defaultsWith(Input::RotationCrop, QStringLiteral("小麦")));
+    WindowFixture f(backup);
+    f.trigger(QStringLiteral("轮作模式"));
     QCOMPARE(f.result(), QString());
-    QVERIFY(!f.hasSavedFile());
-    trigger(f, QStringLiteral("种植规格"));
+    QCOMPARE(f.savedFile(), backup); // not saved again
+    f.trigger(QStringLiteral("种植规格"));
     QCOMPARE(f.result(), texts::plantingOther());
 }
 
@@ -134,17 +166,15 @@ void TestTopicsInWindow::unknownCropClearsRotationPatterns() {
 // it stands. The check runs later, when the focus leaves.
 void TestTopicsInWindow::invalidEntryIsSavedAsTypedAndKeepsFocus() {
     WindowFixture f;
-    WindowFixture::clickInto(f.ui->N);
-    QTRY_VERIFY(f.ui->N->hasFocus());
-    f.ui->N->selectAll();
-    QTest::keyClicks(f.ui->N, QStringLiteral("abc"));
-    trigger(f, QStringLiteral("选地整地"));
-    QVERIFY(f.ui->N->hasFocus());
-    QCOMPARE(f.ui->N->text(), QStringLiteral("abc"));
+    auto* nitrogen = f.find<QLineEdit>(QStringLiteral("N"));
+    WindowFixture::typeInto(nitrogen, QStringLiteral("abc"));
+    f.trigger(QStringLiteral("选地整地"));
+    QVERIFY(nitrogen->hasFocus());
+    QCOMPARE(nitrogen->text(), QStringLiteral("abc"));
     QVERIFY(f.savedFile().contains(R"("\u6709\u6548\u6c2e": "abc",)"));
-    WindowFixture::clickInto(f.ui->P);
-    QTRY_VERIFY(f.ui->N->hasFocus());
-    QCOMPARE(f.ui->N->text(), QString());
+    WindowFixture::clickInto(f.find<QLineEdit>(QStringLiteral("P")));
+    QTRY_VERIFY(nitrogen->hasFocus());
+    QCOMPARE(nitrogen->text(), QString());
 }
 
 QTEST_MAIN(TestTopicsInWindow)

@@ -29,15 +29,8 @@ const QString serif = QStringLiteral("SimSun|宋体|NSimSun|Noto Serif CJK SC|So
 const QString sans =
     QStringLiteral("SimHei|黑体|Microsoft YaHei|Noto Sans CJK SC|Source Han Sans SC");
 
-const QStringList buttonCaptions{
-    QStringLiteral("选地整地"), QStringLiteral("品种选择"), QStringLiteral("轮作模式"),
-    QStringLiteral("种植规格"), QStringLiteral("种子用量"), QStringLiteral("种子处理"),
-    QStringLiteral("播种技术"), QStringLiteral("施肥技术"), QStringLiteral("除草技术"),
-    QStringLiteral("生长调控"), QStringLiteral("水分管理"), QStringLiteral("病虫防治"),
-    QStringLiteral("及时收获"), QStringLiteral("茎叶利用")};
-
 QPushButton* button(const WindowFixture& f, const QString& caption) {
-    return f.window->findChild<QPushButton*>(caption);
+    return f.find<QPushButton>(caption);
 }
 
 QAction* menuEntry(const WindowFixture& f, const QString& caption) {
@@ -137,28 +130,26 @@ void TestWindow::titleSizeAndWelcome() {
     QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
 }
 
+// The saved inputs show the input table's captions and defaults; the rows below the loop are
+// what the window fills in itself.
 void TestWindow::defaults_data() {
     QTest::addColumn<QString>("captionName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
     QTest::addColumn<QString>("text");
+    for (const InputRow& input : inputTable()) {
+        if (!input.caption.isEmpty() && !input.defaultText.isEmpty())
+            QTest::newRow(qPrintable(input.name))
+                << input.captionName << input.caption << input.name << input.defaultText;
+    }
     auto row = [](const char* name, const char* captionName, const char* caption,
                   const char* inputName, const char* text) {
         QTest::newRow(name) << QString::fromUtf8(captionName) << QString::fromUtf8(caption)
                             << QString::fromUtf8(inputName) << QString::fromUtf8(text);
     };
-    row("area", "field_area_label", "耕地面积(亩)", "field_area", "50");
-    row("nitrogen", "labelN", "速效氮N(㎎/㎏)", "N", "93");
-    row("phosphorus", "labelP", "速效磷P(㎎/㎏)", "P", "23");
-    row("potassium", "labelK", "速效钾K(㎎/㎏)", "K", "132");
-    row("calcium keeps its zero", "LabelCa", "交换性钙(cmol/㎏)", "Ca", "2.0");
-    row("organic matter, doubled parentheses", "labelOM", "有机质((g/㎏))", "OM", "30.42");
-    row("pH", "labelpH", "pH", "pH", "6.0");
     row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期",
         "2026-03-01");
-    row("peanut variety", "label花生品种", "花生品种", "花生品种", "Dunmar 12");
     row("growth days from 1 March to 20 May", "label生育天数", "花生生育天数", "生育天数", "80");
-    row("rotation crop", "label轮作作物", "轮作作物", "轮作作物", "水稻");
     row("rotation variety under its caption entry", "label轮作品种", "水稻品种", "轮作品种",
         "Selvane");
 }
@@ -317,8 +308,9 @@ void TestWindow::tabOrder() {
                                   ui->花生品种,   ui->轮作作物, ui->生育天数, ui->label轮作品种,
                                   ui->轮作品种};
     QList<QWidget*> expected = entries;
-    for (const QString& caption : buttonCaptions)
-        expected << button(f, caption);
+    for (const TopicRow& topic : topicTable())
+        if (topic.place == TopicPlace::Button)
+            expected << button(f, topic.caption);
 
     ui->field_area->setFocus();
     QTRY_VERIFY(ui->field_area->hasFocus());
@@ -350,20 +342,26 @@ void TestWindow::clickOnButtonOrMenuKeepsFocus() {
 void TestWindow::pickingCropSetsCaptionNotVariety() {
     WindowFixture f;
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
-    f.ui->轮作品种->setText(QStringLiteral("桂糖42"));
-    f.ui->轮作作物->setCurrentIndex(3);
-    Q_EMIT f.ui->轮作作物->activated(3);
+    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("轮作品种")),
+                            QStringLiteral("Kelso 7"));
+    auto* crops = f.find<QComboBox>(QStringLiteral("轮作作物"));
+    crops->setFocus();
+    QTRY_VERIFY(crops->hasFocus());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(crops, Qt::Key_Down);
     QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
-    QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("桂糖42"));
+    QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("Kelso 7"));
     QVERIFY(f.result().contains(QStringLiteral("花生与大豆轮作")));
     QVERIFY(!f.hasSavedFile());
 }
 
+// The caption is an entry that the user may edit; picking sets it again.
 void TestWindow::pickingSameCropCountsAsSelection() {
     WindowFixture f;
-    f.ui->label轮作品种->setText(QStringLiteral("edited"));
-    f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
+    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("label轮作品种")),
+                            QStringLiteral("edited"));
+    f.trigger(QStringLiteral("帮助"));
     Q_EMIT f.ui->轮作作物->activated(0);
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
     QVERIFY(f.result().startsWith(QStringLiteral("花生与水稻轮作")));
@@ -421,7 +419,10 @@ void TestWindow::secondClickOnCropNameClosesList() {
 
 void TestWindow::displayStepReplacesEverything() {
     WindowFixture f;
-    f.ui->textResult->setPlainText(QStringLiteral("typed by the user"));
+    QPlainTextEdit* area = f.ui->textResult;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(area->hasFocus());
+    QTest::keyClicks(area, QStringLiteral("typed by the user"));
     QPushButton* varieties = button(f, QStringLiteral("品种选择"));
     QTest::mouseClick(varieties, Qt::LeftButton);
     const QString once = f.result();

@@ -5,10 +5,14 @@
 #include "app/mainwindow.h"
 #include "params/backupfile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -42,8 +46,36 @@ struct WindowFixture {
     }
     bool hasSavedFile() const { return QFile::exists(dir.filePath(ostrevan::backupFileName())); }
 
+    // A widget of the window by its object name, as the window's code names it.
+    template <class Widget = QWidget> Widget* find(const QString& objectName) const {
+        return window->findChild<Widget*>(objectName);
+    }
+
     // Moves the focus into a widget with a mouse click, as a user does.
     static void clickInto(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    }
+
+    // Replaces the entry's text as a user does: click in, select all, type.
+    static void typeInto(QLineEdit* entry, const QString& text) {
+        clickInto(entry);
+        QTRY_VERIFY(entry->hasFocus());
+        entry->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(entry, Qt::Key_Delete);
+        else
+            QTest::keyClicks(entry, text);
+    }
+
+    // Clicks a topic's button, or its entry on the menu bar.
+    void trigger(const QString& caption) const {
+        if (auto* button = find<QPushButton>(caption)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        QMenuBar* bar = window->menuBar();
+        for (QAction* action : bar->actions())
+            if (action->text() == caption)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
     }
 };

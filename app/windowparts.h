@@ -1,0 +1,46 @@
+#pragma once
+
+// The parts of the main window around the parameter panels, built as they look, without the
+// program's logic: the contents column, the menu bar, the sponsor line, the button panel and the
+// result area with its display step. Each part takes its place in the contents column; a topic's
+// menu entry or button runs the given handler, if any.
+#include "advice/topics.h"
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QMainWindow;
+class QMenuBar;
+class QPlainTextEdit;
+class QTextCharFormat;
+class QWidget;
+
+namespace ostrevan {
+
+using TopicHandler = std::function<void(Topic)>;
+
+// The top-to-bottom column the window's contents stand in, set as the window's central widget in
+// a holder that cuts them off in a window smaller than they need.
+QWidget* makeContents(QMainWindow* window);
+
+// The topics of the menu from left to right, then "退出", which closes the window.
+QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run);
+
+QLabel* makeSponsorLine(QWidget* contents);
+
+// Panel "功能按钮区": a button for each topic of the buttons, reached by the Tab key from tabFrom.
+QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandler& run);
+
+QPlainTextEdit* makeResultArea(QWidget* contents);
+
+// The character format of a result-area style; the base style is the area's own font.
+QTextCharFormat styleFormat(TextStyle style);
+
+// The display step: clears the area and inserts the text at its start in the style.
+void showText(QPlainTextEdit* area, const QString& text, TextStyle style);
+
+// The window's title and size, set once everything is built.
+void dressWindow(QMainWindow& window);
+
+} // namespace ostrevan
