@@ -17,7 +17,8 @@
 
 namespace ostrevan {
 
-主界面::主界面(QMainWindow* master, QDate today) : master(master), today_(today) {
+主界面::主界面(QMainWindow* master, QDate today, const QDir& dir)
+    : master(master), today_(today), dir_(dir) {
     contents_ = makeContents(master);
     setParent(contents_);
     setFixedHeight(0); // the frame is placed under the menu bar but never holds anything
@@ -129,11 +130,12 @@ void 主界面::备份() {
     for (const InputRow& row : inputTable())
         values[std::size_t(row.input)] = valueOf(row.input).get();
     // A save that cannot be written is dropped; the old file stays whole.
-    writeFileAtomically(backupFileName(), encodeBackup(values));
+    saveBackup(dir_, values);
 }
 
 void 主界面::restoreInputs() {
-    const std::optional<QStringList> restored = loadBackup(QDir::current());
+    removeStaleTemporaryFiles(dir_, QDateTime::currentDateTimeUtc());
+    const std::optional<QStringList> restored = loadBackup(dir_);
     if (!restored)
         return;
     // In file order, each through its text value: a changed checked entry runs its check at once,
@@ -148,8 +150,8 @@ void 主界面::runDateSteps() {
     生育天数V.set(steps.growthDays);
 }
 
-主界面* setUpMainWindow(QMainWindow& window, QDate today) {
-    auto* ui = new 主界面(&window, today);
+主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir) {
+    auto* ui = new 主界面(&window, today, dir);
     dressWindow(window);
     return ui;
 }

@@ -6,6 +6,7 @@
 #include "params/textvalue.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFrame>
 
 class QGroupBox;
@@ -26,8 +27,12 @@ struct ParameterPanel;
 // Q_OBJECT, so everything is connected with lambdas.)
 class 主界面 : public QFrame {
   public:
-    // today is the local calendar's date; tests pass the day they need.
-    explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate());
+    // today is the local calendar's date and dir the directory of the backup file, the working
+    // directory; tests pass the day and the directory they need. The working directory is
+    // addressed as ".": its absolute name, decoded as UTF-8, would name no directory when the
+    // name is not valid UTF-8 (a folder copied from a GBK system).
+    explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate(),
+                    const QDir& dir = QDir());
 
     void create_widgets();
 
@@ -141,10 +146,12 @@ class 主界面 : public QFrame {
     InputFields fieldsOf(Input input);
 
     QDate today_;
+    QDir dir_;
     QWidget* contents_ = nullptr;
 };
 
 // Builds the main window object in the window, then sets the title and the size.
-主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate());
+主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),
+                        const QDir& dir = QDir());
 
 } // namespace ostrevan

@@ -3,9 +3,10 @@
 // program puts them: each checked entry's check, the rotation-variety caption, the date steps,
 // the topics that read an input, and the next save.
 //
-// Expected: nothing crashes or hangs; an unreadable file is kept aside whole; every value the
-// restore gives back comes back unchanged from the next save; the caption is the crop followed
-// by "品种" whatever the crop holds.
+// Expected: nothing crashes or hangs; the restore writes nothing; an unreadable file is moved
+// aside whole by the next save, which then reads back; every value the restore gives back comes
+// back unchanged from the next save; the caption is the crop followed by "品种" whatever the crop
+// holds.
 #include "params/restore.h"
 #include "advice/topics.h"
 #include "fuzz/inputs.h"
@@ -23,7 +24,7 @@ using namespace ostrevan;
 
 namespace {
 
-// Keeping the unreadable file aside syncs it to disk; in memory that costs nothing, and the
+// The save after an unreadable file syncs it to disk; in memory that costs nothing, and the
 // fuzzer runs a hundred times faster.
 QString temporaryTemplate() {
     const QString memory = QStringLiteral("/dev/shm");
@@ -41,20 +42,31 @@ QStringList listOf(const BackupValues& values) {
     return QStringList(values.begin(), values.end());
 }
 
-QString keptName() {
-    return backupFileName() + QStringLiteral(".unreadable");
-}
-
 void putFile(const QDir& dir, const QByteArray& bytes) {
-    QFile::remove(dir.filePath(keptName()));
+    QFile::remove(dir.filePath(keptAsideName(1)));
     QFile file(dir.filePath(backupFileName()));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         fuzz::fail("the backup file can be written", file.errorString());
 }
 
-QByteArray keptCopy(const QDir& dir) {
-    QFile file(dir.filePath(keptName()));
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The restore left the file alone; the next save moves it aside whole and writes a record that
+// reads back.
+void saveOverUnreadable(const QDir& dir, const QByteArray& bytes) {
+    const QString hex = QString::fromLatin1(bytes.left(200).toHex());
+    fuzz::expect(contentOf(dir.filePath(backupFileName())) == bytes &&
+                     !QFileInfo::exists(dir.filePath(keptAsideName(1))),
+                 "the restore writes nothing", hex);
+    BackupValues values;
+    values.fill(QStringLiteral("1"));
+    fuzz::expect(saveBackup(dir, values), "the save succeeds", hex);
+    fuzz::expect(contentOf(dir.filePath(keptAsideName(1))) == bytes,
+                 "an unreadable file is moved aside whole", hex);
+    fuzz::expect(loadBackup(dir) == listOf(values), "the save reads back", hex);
 }
 
 // The check that the program runs for the entry at each position when it changes the entry: a
@@ -101,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     putFile(dir, bytes);
     const std::optional<QStringList> restored = loadBackup(dir);
     if (!restored) {
-        fuzz::expect(keptCopy(dir) == bytes, "an unreadable file is kept aside whole",
-                     QString::fromLatin1(bytes.left(200).toHex()));
+        saveOverUnreadable(dir, bytes);
         return 0;
     }
     fuzz::expect(restored->size() <= backupValueCount, "at most eleven values",

@@ -1,19 +1,17 @@
 #include "params/backupfile.h"
 
 #include "advice/identity.h"
+#include "params/backuprecord.h"
+#include "params/platformfile.h"
+#include "params/recordreader.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace ostrevan {
 
 namespace {
-
-bool writeAll(QIODevice& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size();
-}
 
 // The exact name must be listed: opening by name alone would also find "ostrevanbackdata.txt"
 // on a file system that ignores letter case. Only a regular file will do; a FIFO of that name
@@ -24,28 +22,16 @@ bool backupFileListed(const QDir& dir) {
            QFileInfo(dir.filePath(backupFileName())).isFile();
 }
 
-bool copyContent(QFile& source, QSaveFile& target) {
-    constexpr qint64 chunkSize = 1024 * 1024;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(chunkSize);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size())
-            return false;
-    }
-    return source.error() == QFileDevice::NoError;
-}
-
-// Reads in chunks, so that the buffer grows with the file: one read of the whole limit allocates
-// it at once, 16 MiB and more for a file of a few hundred bytes, at every start.
-QByteArray readUpTo(QFile& file, qint64 limit) {
-    constexpr qint64 chunkSize = 64 * 1024;
-    QByteArray bytes;
-    while (bytes.size() < limit) {
-        const QByteArray chunk = file.read(std::min(chunkSize, limit - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-    }
-    return bytes;
+// The backup file's name, a point and six ASCII letters or digits: the temporary files of our
+// saves and of QSaveFile's.
+bool isTemporaryName(const QString& name) {
+    const QString prefix = backupFileName() + u'.';
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseSensitive))
+        return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    });
 }
 
 } // namespace
@@ -54,48 +40,62 @@ QString backupFileName() {
     return app_name + QStringLiteral("backdata.txt");
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    return writeFileAtomically(path, bytes, writeAll);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile::commit() still reports success after a failed flush (a full disk, the file-size
-    // limit), renaming a cut-off file over the old one; so the flush is checked here first.
-    if (!write(file, bytes) || !file.flush()) {
-        file.cancelWriting(); // the old file stays as it was
-        return false;
-    }
-    return file.commit();
-}
-
-std::optional<QByteArray> readBackupFile(const QDir& dir) {
+std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     if (!backupFileListed(dir))
         return std::nullopt;
     QFile file(dir.filePath(backupFileName()));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > backupReadLimit)
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = readUpTo(file, backupReadLimit + 1); // one more: the file has grown
-    if (file.error() != QFileDevice::NoError || bytes.size() > backupReadLimit)
-        return std::nullopt;
-    return bytes;
+    const ByteSource source = [&file](char* buffer, qsizetype capacity) {
+        return file.read(buffer, capacity);
+    };
+    try {
+        return readRecord(source, backupValueCount, keepValues);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // a record too large for this machine's memory cannot be read
+    }
+}
+
+QString keptAsideName(int number) {
+    return backupFileName() + QStringLiteral(".unreadable-") + QString::number(number);
+}
+
+bool unreadableBackupInPlace(const QDir& dir) {
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (!dir.entryList(everything).contains(backupFileName(), Qt::CaseSensitive))
+        return false;
+    const QFileInfo entry(dir.filePath(backupFileName()));
+    if (entry.isDir() && !entry.isSymLink())
+        return false;
+    return !readBackupFile(dir, false);
 }
 
 bool keepUnreadableBackup(const QDir& dir) {
-    if (!backupFileListed(dir))
-        return false;
     const QString path = dir.filePath(backupFileName());
-    QFile source(path);
-    QSaveFile copy(path + QStringLiteral(".unreadable"));
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
-        return false;
-    if (!copyContent(source, copy) || !copy.flush()) {
-        copy.cancelWriting(); // an older copy is better than half of this one
-        return false;
+    for (int number = 1; number <= keptAsideLimit; ++number) {
+        switch (moveWithoutReplacing(path, dir.filePath(keptAsideName(number)))) {
+        case MoveResult::Moved:
+        case MoveResult::SourceMissing: // gone since it was looked at: nothing left to keep
+            return true;
+        case MoveResult::TargetExists:
+            continue;
+        case MoveResult::Failed:
+            return false;
+        }
     }
-    return copy.commit();
+    return false;
+}
+
+void removeStaleTemporaryFiles(const QDir& dir, const QDateTime& now) {
+    const auto ownFiles = QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks;
+    for (const QString& name : dir.entryList(ownFiles)) {
+        if (!isTemporaryName(name))
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isFile() && !info.isSymLink() &&
+            info.lastModified().secsTo(now) > staleTemporaryAgeSeconds)
+            QFile::remove(info.filePath()); // a failure is no worse than the file staying
+    }
 }
 
 } // namespace ostrevan

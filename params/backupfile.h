@@ -1,10 +1,12 @@
 #pragma once
 
+#include "params/atomicwrite.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
-#include <QIODevice>
 #include <QString>
-#include <functional>
+#include <QStringList>
 #include <optional>
 
 namespace ostrevan {
@@ -12,26 +14,38 @@ namespace ostrevan {
 // "Ostrevanbackdata.txt": the program title followed by "backdata.txt".
 QString backupFileName();
 
-// Larger files are not read at start-up (and are kept aside like any unreadable file).
-inline constexpr qint64 backupReadLimit = 64 * 1024 * 1024;
+// The values of the backup file in dir (see readRecord), when a file of exactly that name (letter
+// case included) is listed there and can be read as one JSON object; the file is read as a stream,
+// so its size is not limited. With keepValues false it is only checked.
+std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
-// Replaces the file atomically: either the old content or the new one survives a crash, a full
-// disk or a failed write. Returns false, leaving the old file whole, when it cannot be written.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
+QString keptAsideName(int number);
 
-// Puts the bytes into the open file and answers whether all of them went in.
-using WriteStep = std::function<bool(QIODevice& file, const QByteArray& bytes)>;
+// Kept files are numbered from 1; with this many already there, no more is kept (and the save
+// that would replace the file is dropped).
+inline constexpr int keptAsideLimit = 1000;
 
-// The same with another write step, so that a write failing halfway can be brought about on
-// purpose (a full disk cannot be had on demand).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write);
+// Whether something stands at the backup file's name in dir (a dangling link included) that the
+// restore cannot read. A folder does not count: a save fails on it and leaves it alone.
+bool unreadableBackupInPlace(const QDir& dir);
 
-// The content of the backup file in dir, when a file of exactly that name (letter case
-// included) is listed there and can be read within the limit.
-std::optional<QByteArray> readBackupFile(const QDir& dir);
-
-// Copies an unreadable backup file to "<name>.unreadable" beside it, so that the next save,
-// which replaces the file, does not destroy what the user had. Returns whether it was kept.
+// Moves the backup file in dir to the first kept-aside name at which nothing stands, so that
+// the save about to replace it does not destroy what the user had. Renamed, not copied: the file
+// keeps its owner and mode, nothing is written through a link, and nothing that exists is
+// replaced. True when it was moved or is no longer there.
 bool keepUnreadableBackup(const QDir& dir);
+
+// A temporary file of a save is written from its creation to its rename within seconds, even for
+// the largest record; one whose last change is older than this is left over from a save that was
+// killed. The hour leaves room for a slow disk, a machine suspended in the middle of a save and a
+// clock that differs from a network file system's by some minutes.
+inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
+
+// Removes the temporary files that saves killed before their rename left in dir: regular files
+// named exactly "Ostrevanbackdata.txt." and six ASCII letters or digits, last changed more than
+// the age before now. A younger one may belong to a save of another copy of the program in the
+// same directory, and stays.
+void removeStaleTemporaryFiles(const QDir& dir, const QDateTime& now);
 
 } // namespace ostrevan

@@ -25,9 +25,10 @@ QByteArray encodeBackup(const BackupValues& values);
 QByteArray encodeJsonString(QStringView text);
 
 // The values of a backup file by position, at most eleven; nullopt when the bytes are not one
-// JSON object. A key that occurs twice keeps its first place and its last value. A value that is
-// not a string becomes its compact JSON text, except null, which becomes the empty text.
-// A value nested more than 512 levels deep also makes the file unreadable.
+// JSON object. The rules are those of readRecord: a key that occurs twice keeps its first place
+// and its last value; a value that is not a string becomes its compact JSON text, null the empty
+// text; an odd value (a number beyond a double, a lone escaped surrogate, a value nested deeper
+// than the limit) becomes the empty text and leaves the others as they are.
 std::optional<QStringList> decodeBackup(const QByteArray& bytes);
 
 } // namespace ostrevan

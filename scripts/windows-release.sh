@@ -151,8 +151,10 @@ build_program() {
         -DCMAKE_PREFIX_PATH="$qt_prefix;$(nlohmann_prefix)" \
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DOSTREVAN_WINDOWS_ICON="$out/ostrevan.ico" >/dev/null
-    cmake --build "$out/build" -j"$jobs" --target ostrevan
+        -DOSTREVAN_WINDOWS_ICON="$out/ostrevan.ico" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    cmake --build "$out/build" -j"$jobs" --target ostrevan > "$out/build.log" 2>&1 \
+        || { tail -n 40 "$out/build.log"; exit 1; }
 }
 
 # The folder a user runs the program from: the program, the Qt libraries and plug-ins it loads, the
@@ -206,6 +208,18 @@ pack() {
     ls -l "$out/$base.zip" "$out/$base-setup.exe"
 }
 
+# The rules that need no window, built for Windows and run there: reading decimals, dates and the
+# backup file's bytes are where the platforms' C and C++ libraries differ.
+core_tests_under_wine() {
+    cmake --build "$out/build" -j"$jobs" >/dev/null
+    local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+    local dir search=""
+    for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
+    WINEPREFIX=$out/wine-tests WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH=$search \
+        ctest --test-dir "$out/build" -R '^core_' --output-on-failure
+    WINEPREFIX=$out/wine-tests wineserver -k 2>/dev/null || true
+}
+
 main() {
     install_packages cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev \
         xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
@@ -216,8 +230,10 @@ main() {
     gather_folder
     pack
     if [ "$mode" = test ]; then
-        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
-        stage "test under Wine"
+        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3
+        stage "core tests under Wine"
+        core_tests_under_wine
+        stage "installer under Wine"
         "$root/tests/windows/wine_test.sh" "$out" "$root"
     fi
     stage

@@ -1,6 +1,7 @@
 #include "core/dirlisting.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
+#include "params/recordreader.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -30,7 +31,7 @@ template <> char* toString(const MaybeValues& values) {
 namespace {
 
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
-const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable");
+const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable-1");
 
 QByteArray fixture(const QString& name) {
     QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
@@ -56,6 +57,11 @@ MaybeValues readAs(const QStringList& values) {
 
 QStringList listOf(const BackupValues& values) {
     return QStringList(values.begin(), values.end());
+}
+
+// An array nested `depth` deep, with nothing inside.
+QByteArray nested(int depth) {
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
 }
 
 QString unit(char16_t c) {
@@ -97,8 +103,8 @@ class TestBackup : public QObject {
     void writeFileAtomically();
     void readBackupFile_data();
     void readBackupFile();
-    void keepUnreadableBackup_data();
-    void keepUnreadableBackup();
+    void savedRecordReadsBack_data();
+    void savedRecordReadsBack();
 };
 
 void TestBackup::encodeJsonString_data() {
@@ -201,6 +207,54 @@ void TestBackup::decodeBackup_data() {
 
     QTest::newRow("value nested ten deep") << QByteArray(R"({"a": [[[[[[[[[[1]]]]]]]]]]})")
                                            << readAs({QStringLiteral("[[[[[[[[[[1]]]]]]]]]]")});
+    QTest::newRow("value nested to the limit keeps its text")
+        << QByteArray(R"({"a": )") + nested(recordNestingLimit) + '}'
+        << readAs({QString::fromLatin1(nested(recordNestingLimit))});
+    QTest::newRow("strings, numbers and literals inside an array, written compact")
+        << QByteArray(
+               R"({"a": [ "q\"\\\/\b\u0001\u007f花", 0, -0, 1.0, 1E+2, 18446744073709551615, )"
+               R"(18446744073709551616, false, null, {} , [ ] ]})")
+        << readAs({QString::fromUtf8(R"(["q\"\\/\b\u0001)") + unit(0x7f) +
+                   QString::fromUtf8(R"(花",0,0,1.0,100.0,18446744073709551615,)"
+                                     R"(1.8446744073709552e+19,false,null,{},[]])")});
+    QTest::newRow("byte order mark before the object")
+        << QByteArray("\xef\xbb\xbf{\"a\": \"1\"}") << readAs({QStringLiteral("1")});
+    QTest::newRow("escaped surrogate pair is one character")
+        << QByteArray(R"({"a": "\ud83e\udd5c"})") << readAs({QStringLiteral("\U0001F95C")});
+    QTest::newRow("a key after eleven others is left out, a repeat of the third updates it")
+        << twelveMembers.chopped(1) + R"(, "k12": "x", "k3": "y"})"
+        << readAs(twelve.first(2) + QStringList{QStringLiteral("y")} + twelve.mid(3, 8));
+    QTest::newRow("keys told apart by their escaped surrogates")
+        << QByteArray(R"({"\ud800": "1", "\ud801": "2", "\ud800": "3"})")
+        << readAs({QStringLiteral("3"), QStringLiteral("2")});
+
+    // An odd value spoils itself only: it becomes the empty text, its neighbours stay.
+    const auto odd = [](const char* value) {
+        return QByteArray(R"({"a": "1", "b": )") + value + R"(, "c": "3"})";
+    };
+    const MaybeValues oddInMiddle = readAs({QStringLiteral("1"), QString(), QStringLiteral("3")});
+    QTest::newRow("odd: number too large for a double") << odd("1e400") << oddInMiddle;
+    QTest::newRow("odd: number too small for a double") << odd("-1e-400") << oddInMiddle;
+    QTest::newRow("odd: integer of four hundred digits")
+        << odd(QByteArray(400, '9').constData()) << oddInMiddle;
+    QTest::newRow("odd: escaped lone high surrogate") << odd(R"("x\ud800")") << oddInMiddle;
+    QTest::newRow("odd: escaped lone low surrogate") << odd(R"("\udc00x")") << oddInMiddle;
+    QTest::newRow("odd: high surrogate before another escape")
+        << odd(R"("\ud800\u0041")") << oddInMiddle;
+    QTest::newRow("odd: lone surrogate inside an array") << odd(R"([1, "\ud800"])") << oddInMiddle;
+    QTest::newRow("odd: lone surrogate in a key inside an object")
+        << odd(R"({"\udfff": 1})") << oddInMiddle;
+    QTest::newRow("odd: too large a number inside an object")
+        << odd(R"({"x": [1e999]})") << oddInMiddle;
+    QTest::newRow("odd: one level deeper than the limit")
+        << odd(nested(recordNestingLimit + 1).constData()) << oddInMiddle;
+    QTest::newRow("odd: a hundred thousand deep") << odd(deepArray.constData()) << oddInMiddle;
+    QTest::newRow("odd: the last of two values of a key")
+        << QByteArray(R"({"a": "1", "b": "2", "b": 1e400})")
+        << readAs({QStringLiteral("1"), QString()});
+    QTest::newRow("odd value after the eleventh changes nothing")
+        << twelveMembers.chopped(1) + R"(, "k12": 1e400})"
+        << readAs(twelve.first(backupValueCount));
 
     QTest::newRow("empty") << QByteArray() << unreadable;
     QTest::newRow("white space only") << QByteArray(" \n") << unreadable;
@@ -217,11 +271,27 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("single quotes") << QByteArray("{'a': '1'}") << unreadable;
     QTest::newRow("raw line break in a string") << QByteArray("{\"a\": \"1\n2\"}") << unreadable;
     QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"a\": \"\xff\xfe\"}") << unreadable;
-    QTest::newRow("escaped lone surrogate") << QByteArray(R"({"a": "\ud800"})") << unreadable;
+    QTest::newRow("escape of an unknown letter") << QByteArray(R"({"a": "\x41"})") << unreadable;
+    QTest::newRow("short unicode escape") << QByteArray(R"({"a": "\u41"})") << unreadable;
+    QTest::newRow("overlong UTF-8") << QByteArray("{\"a\": \"\xc0\xaf\"}") << unreadable;
+    QTest::newRow("surrogate written in UTF-8")
+        << QByteArray("{\"a\": \"\xed\xa0\x80\"}") << unreadable;
+    QTest::newRow("leading zero") << QByteArray(R"({"a": 01})") << unreadable;
+    QTest::newRow("point without digits") << QByteArray(R"({"a": 1.})") << unreadable;
+    QTest::newRow("plus sign") << QByteArray(R"({"a": +1})") << unreadable;
+    QTest::newRow("literal cut short") << QByteArray(R"({"a": tru})") << unreadable;
+    QTest::newRow("capital literal") << QByteArray(R"({"a": True})") << unreadable;
+    QTest::newRow("missing colon") << QByteArray(R"({"a" "1"})") << unreadable;
+    QTest::newRow("key that is no string") << QByteArray(R"({a: "1"})") << unreadable;
+    QTest::newRow("trailing comma in a nested array") << QByteArray(R"({"a": [1,]})") << unreadable;
+    QTest::newRow("array closed by a brace") << QByteArray(R"({"a": [1}})") << unreadable;
+    QTest::newRow("broken byte order mark") << QByteArray("\xef\xbb{}") << unreadable;
+    QTest::newRow("syntax error after the eleventh value")
+        << twelveMembers.chopped(1) + R"(, "k13": [})" << unreadable;
     QTest::newRow("binary") << QByteArray("\x00\x01\x7f\xc3", 4) << unreadable;
     QTest::newRow("NUL after the object") << QByteArray("{}\0", 3) << unreadable;
-    QTest::newRow("value nested a hundred thousand deep")
-        << QByteArray(R"({"a": )") + deepArray + '}' << unreadable;
+    QTest::newRow("a hundred thousand brackets never closed")
+        << QByteArray(R"({"a": )") + QByteArray(100000, '[') << unreadable;
 }
 
 void TestBackup::decodeBackup() {
@@ -309,81 +379,52 @@ void TestBackup::writeFileAtomically() {
 
 void TestBackup::readBackupFile_data() {
     QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
-    QTest::addColumn<qint64>("size");      // zeros fill the file up to it; -1 for none
-    QTest::addColumn<MaybeBytes>("expected");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<MaybeValues>("expected");
 
-    const QByteArray content = R"({"a": "1"})";
-    QByteArray atLimit = content;
-    atLimit.resize(backupReadLimit, '\0');
-
-    QTest::newRow("exact name") << fileName << qint64(-1) << MaybeBytes(content);
-    QTest::newRow("empty file") << fileName << qint64(0) << MaybeBytes(QByteArray());
-    QTest::newRow("exactly at the limit") << fileName << backupReadLimit << MaybeBytes(atLimit);
-    QTest::newRow("one byte over the limit") << fileName << backupReadLimit + 1 << MaybeBytes();
-    QTest::newRow("no file") << QString() << qint64(-1) << MaybeBytes();
+    const QByteArray record = R"({"a": "1"})";
+    QTest::newRow("exact name") << fileName << record << readAs({QStringLiteral("1")});
+    QTest::newRow("record larger than a read buffer")
+        << fileName << QByteArray(R"({"a": ")") + QByteArray(200000, 'x') + R"("})"
+        << readAs({QString(200000, u'x')});
+    QTest::newRow("empty file") << fileName << QByteArray() << MaybeValues();
+    QTest::newRow("not JSON") << fileName << QByteArray("area=50") << MaybeValues();
+    QTest::newRow("no file") << QString() << record << MaybeValues();
     QTest::newRow("lower-case name not used")
-        << QStringLiteral("ostrevanbackdata.txt") << qint64(-1) << MaybeBytes();
+        << QStringLiteral("ostrevanbackdata.txt") << record << MaybeValues();
     QTest::newRow("upper-case name not used")
-        << QStringLiteral("OSTREVANBACKDATA.TXT") << qint64(-1) << MaybeBytes();
-    QTest::newRow("kept copy alone not used") << keptName << qint64(-1) << MaybeBytes();
-    QTest::newRow("folder of that name") << fileName + u'/' << qint64(-1) << MaybeBytes();
+        << QStringLiteral("OSTREVANBACKDATA.TXT") << record << MaybeValues();
+    QTest::newRow("kept copy alone not used") << keptName << record << MaybeValues();
+    QTest::newRow("folder of that name") << fileName + u'/' << record << MaybeValues();
 }
 
 void TestBackup::readBackupFile() {
     QFETCH(QString, existing);
-    QFETCH(qint64, size);
-    QFETCH(MaybeBytes, expected);
-
-    const QTemporaryDir temporary;
-    const QDir dir(temporary.path());
-    QVERIFY(create(dir, existing, R"({"a": "1"})", size));
-    QCOMPARE(ostrevan::readBackupFile(dir), expected);
-}
-
-void TestBackup::keepUnreadableBackup_data() {
-    QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("olderCopy");
-    QTest::addColumn<bool>("expectedKept");
-    QTest::addColumn<QStringList>("expectedListing");
-
-    const QByteArray broken = R"({"a": )";
-    const QByteArray large(3 * 1024 * 1024 + 7, 'x');
-    const QString older = fileEntry(keptName, "an older copy, longer than the new one");
-
-    QTest::newRow("copied beside, the file stays")
-        << fileName << broken << false << true
-        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
-    QTest::newRow("older copy replaced")
-        << fileName << broken << true << true
-        << QStringList{fileEntry(fileName, broken), fileEntry(keptName, broken)};
-    QTest::newRow("large file copied whole")
-        << fileName << large << false << true
-        << QStringList{fileEntry(fileName, large), fileEntry(keptName, large)};
-    QTest::newRow("no file: older copy untouched")
-        << QString() << QByteArray() << true << false << QStringList{older};
-    QTest::newRow("other letter case is not ours")
-        << QStringLiteral("ostrevanbackdata.txt") << broken << false << false
-        << QStringList{fileEntry(QStringLiteral("ostrevanbackdata.txt"), broken)};
-    QTest::newRow("folder of that name") << fileName + u'/' << QByteArray() << true << false
-                                         << QStringList{folderEntry(fileName), older};
-}
-
-void TestBackup::keepUnreadableBackup() {
-    QFETCH(QString, existing);
     QFETCH(QByteArray, content);
-    QFETCH(bool, olderCopy);
-    QFETCH(bool, expectedKept);
-    QFETCH(QStringList, expectedListing);
+    QFETCH(MaybeValues, expected);
 
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QVERIFY(create(dir, existing, content));
-    if (olderCopy)
-        QVERIFY(create(dir, keptName, "an older copy, longer than the new one"));
+    QCOMPARE(ostrevan::readBackupFile(dir), expected);
+}
 
-    QCOMPARE(ostrevan::keepUnreadableBackup(dir), expectedKept);
-    QCOMPARE(listing(dir), expectedListing);
+void TestBackup::savedRecordReadsBack_data() {
+    QTest::addColumn<BackupValues>("values");
+
+    QTest::newRow("defaults") << defaults2020();
+    // Eleven million CJK characters, six bytes each in the file: over 64 MiB.
+    QTest::newRow("a file larger than 64 MiB") << withVariety(QString(11'200'000, u'花'));
+}
+
+// Whatever a save writes, the restore reads back, however large.
+void TestBackup::savedRecordReadsBack() {
+    QFETCH(BackupValues, values);
+
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(ostrevan::writeFileAtomically(dir.filePath(fileName), ostrevan::encodeBackup(values)));
+    QCOMPARE(ostrevan::readBackupFile(dir), MaybeValues(listOf(values)));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -1,6 +1,6 @@
-// Saving the backup file when the system gets in the way: a read-only directory, a folder in the
-// file's place, a full disk, the file-size limit, and the process killed in the middle of a save.
-// Whatever happens, the file that was there before survives whole.
+// Saving the backup file when the system gets in the way: a read-only directory and file, a folder
+// in the file's place, a full disk, the file-size limit, and the process killed in the middle of a
+// save. Whatever happens, the file that was there before survives whole.
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
 // permissions alone would not stop (CI runs as root).
@@ -153,7 +153,10 @@ class FaultSite {
     QString makeReadOnly() {
         constexpr auto ownerReadOnly =
             QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
-        if (!QFile::setPermissions(dir_.path(), ownerReadOnly))
+        // A writable file in a read-only directory is written in place; this fault is about a
+        // save that cannot happen at all.
+        if (!QFile::setPermissions(dir_.path(), ownerReadOnly) ||
+            !QFile::setPermissions(dir_.filePath(backupFileName()), ownerReadOnly))
             return QStringLiteral("chmod failed");
         overrideDropped_.emplace();
         QFile probe(dir_.filePath(QStringLiteral("probe")));
@@ -248,7 +251,7 @@ void TestSaveFaults::failedSaveLeavesDirectoryAsItWas_data() {
     // in the file's write buffer until the flush; 49 KB go past it in the write itself.
     const int buffered = 1800;
     const int unbuffered = 8000;
-    QTest::newRow("read-only directory") << Fault::ReadOnlyDirectory << buffered;
+    QTest::newRow("read-only directory and file") << Fault::ReadOnlyDirectory << buffered;
     QTest::newRow("folder where the file belongs") << Fault::FolderInPlace << buffered;
     QTest::newRow("disk full, record held in the write buffer") << Fault::FullDisk << buffered;
     QTest::newRow("disk full, record past the write buffer") << Fault::FullDisk << unbuffered;

@@ -1,12 +1,20 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
+#include "core/dirlisting.h"
 #include "params/cropbox.h"
+#include "params/restore.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ostrevan;
 
@@ -49,6 +57,72 @@ QStringList values(const char* text) {
     return QString::fromUtf8(text).split(u'|');
 }
 
+// Enters a directory by its bytes for as long as it lives: a name that is not valid UTF-8 cannot
+// be handed over as a QString.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const QByteArray& path)
+        : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        entered_ = previous_ >= 0 && ::chdir(path.constData()) == 0;
+    }
+    ~WorkingDirectory() {
+        if (previous_ < 0)
+            return;
+        if (entered_ && ::fchdir(previous_) != 0)
+            qFatal("cannot go back to the previous working directory");
+        ::close(previous_);
+    }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    bool entered() const { return entered_; }
+
+  private:
+    int previous_;
+    bool entered_ = false;
+};
+
+// A directory named by bytes, with its files, removed on destruction; QTemporaryDir cannot, as it
+// lists names as text.
+struct ByteNamedDirectory {
+    QByteArray path;
+    ~ByteNamedDirectory() {
+        for (const QByteArray& name : names())
+            ::unlink((path + '/' + name).constData());
+        ::rmdir(path.constData());
+    }
+    QList<QByteArray> names() const {
+        QList<QByteArray> found;
+        if (DIR* dir = ::opendir(path.constData())) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    found << QByteArray(entry->d_name);
+            }
+            ::closedir(dir);
+        }
+        return found;
+    }
+};
+
+QByteArray readBytes(const QByteArray& path) {
+    QByteArray bytes;
+    if (std::FILE* file = std::fopen(path.constData(), "rb")) {
+        char buffer[4096];
+        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.append(buffer, qsizetype(count));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool writeBytes(const QByteArray& path, const QByteArray& bytes) {
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file) ==
+                         std::size_t(bytes.size());
+    return std::fclose(file) == 0 && written;
+}
+
 const char* const defaults2020 =
     "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
 
@@ -62,7 +136,8 @@ class TestRestore : public QObject {
     void restore();
     void noFileOrWrongLetterCase_data();
     void noFileOrWrongLetterCase();
-    void unreadableFileIsKeptAside();
+    void unreadableFileMovesAsideAtTheFirstSave_data();
+    void unreadableFileMovesAsideAtTheFirstSave();
     void cropOutsideListStillOffersSix();
     void arrowKeyGoesOnFromRestoredCrop();
     void growthDays_data();
@@ -70,6 +145,8 @@ class TestRestore : public QObject {
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
+    void staleTemporaryFileRemovedAtStart();
+    void workingDirectoryNotValidUtf8();
     void failedSaveKeepsOldFile();
     void saveIntoVanishedDirectoryIsDropped();
 };
@@ -139,31 +216,53 @@ void TestRestore::noFileOrWrongLetterCase() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fixture(QStringLiteral("restore/other-keys.txt")));
     }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    {
-        QMainWindow window;
-        主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20));
-        QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
-        QCOMPARE(ui->轮作作物V.get(), QStringLiteral("水稻"));
-        QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
-    }
-    QDir::setCurrent(previous);
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20), QDir(dir.path()));
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
+    QCOMPARE(ui->轮作作物V.get(), QStringLiteral("水稻"));
+    QCOMPARE(ui->播种日期V.get(), QStringLiteral("2026-03-01"));
 }
 
-void TestRestore::unreadableFileIsKeptAside() {
-    for (const char* name :
-         {"restore/not-json.txt", "restore/array.txt", "restore/binary.txt", "restore/empty.txt"}) {
-        QByteArray bytes = fixture(QString::fromUtf8(name));
-        if (bytes.isNull())
-            bytes = QByteArray(""); // an empty file, not no file
-        WindowFixture f(bytes);
-        QCOMPARE(f.ui->field_areaV.get(), QStringLiteral("50"));
-        QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("80"));
-        QFile kept(f.dir.filePath(backupFileName() + QStringLiteral(".unreadable")));
-        QVERIFY2(kept.open(QIODevice::ReadOnly), name);
-        QCOMPARE(kept.readAll(), bytes);
-    }
+void TestRestore::unreadableFileMovesAsideAtTheFirstSave_data() {
+    QTest::addColumn<QString>("fixtureName");
+    QTest::newRow("not JSON") << QStringLiteral("restore/not-json.txt");
+    QTest::newRow("an array") << QStringLiteral("restore/array.txt");
+    QTest::newRow("binary") << QStringLiteral("restore/binary.txt");
+    QTest::newRow("empty") << QStringLiteral("restore/empty.txt");
+}
+
+// The start shows the defaults and leaves the directory alone, a planted link included; the
+// first save moves the file to a name of its own and writes the record.
+void TestRestore::unreadableFileMovesAsideAtTheFirstSave() {
+    QFETCH(QString, fixtureName);
+    QByteArray bytes = fixture(fixtureName);
+    if (bytes.isNull())
+        bytes = QByteArray(""); // an empty file, not no file
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    QFile target(QDir(elsewhere.path()).filePath(QStringLiteral("authorized_keys")));
+    QVERIFY(target.open(QIODevice::WriteOnly) && target.write("ssh-ed25519 AAAA") > 0);
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), dir.filePath(keptAsideName(1))));
+    QFile file(dir.filePath(backupFileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const QStringList before = listing(dir);
+
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20), dir);
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("50"));
+    QCOMPARE(ui->生育天数V.get(), QStringLiteral("80"));
+    QCOMPARE(listing(dir), before);
+
+    ui->品种选择();
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("ssh-ed25519 AAAA"));
+    QFile kept(dir.filePath(keptAsideName(2)));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QCOMPARE(loadBackup(dir).value_or(QStringList()).value(0), QStringLiteral("50"));
 }
 
 // The drop-down shows a restored crop it does not offer, offers only its six, takes no typing,
@@ -258,6 +357,48 @@ void TestRestore::savedValuesComeBackUnchanged() {
     }
     WindowFixture again(saved);
     QCOMPARE(again.ui->花生品种V.get(), restored);
+}
+
+// A save killed between creating its temporary file and the rename leaves the file behind; the
+// next start removes it once it is old enough not to belong to a save still running.
+void TestRestore::staleTemporaryFileRemovedAtStart() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::pair<const char*, qint64> leftovers[] = {{".Qx7pLm", 7200}, {".Kd02Rt", 10}};
+    for (const auto& [suffix, ageSeconds] : leftovers) {
+        QFile file(dir.filePath(backupFileName() + QString::fromLatin1(suffix)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"a\": ") > 0 && file.flush());
+        QVERIFY(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+
+    QMainWindow window;
+    setUpMainWindow(window, QDate(2026, 5, 20), dir);
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{backupFileName() + QStringLiteral(".Kd02Rt")});
+}
+
+// A folder copied from a system that names files in GBK: the program, started in it, restores from
+// and saves to the file there.
+void TestRestore::workingDirectoryNotValidUtf8() {
+    const QTemporaryDir temporary;
+    ByteNamedDirectory folder{QFile::encodeName(temporary.path()) + "/\xbb\xa8\xc9\xfa"}; // 花生
+    QCOMPARE(::mkdir(folder.path.constData(), 0700), 0);
+    const QByteArray backupPath = folder.path + '/' + QFile::encodeName(backupFileName());
+    QVERIFY(writeBytes(backupPath, fixture(QStringLiteral("restore/other-keys.txt"))));
+
+    const WorkingDirectory inFolder(folder.path);
+    QVERIFY(inFolder.entered());
+    QMainWindow window;
+    主界面* ui = setUpMainWindow(window, QDate(2026, 5, 20)); // in the working directory
+    QCOMPARE(ui->field_areaV.get(), QStringLiteral("12"));
+    ui->NV.set(QStringLiteral("81"));
+    ui->品种选择();
+
+    const std::optional<QStringList> saved = decodeBackup(readBytes(backupPath));
+    QVERIFY(saved);
+    QCOMPARE(saved->value(0), QStringLiteral("12"));
+    QCOMPARE(saved->value(1), QStringLiteral("81"));
+    QCOMPARE(folder.names(), QList<QByteArray>{QFile::encodeName(backupFileName())});
 }
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail

@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window started in a scratch working directory on a chosen day, shown and active, as a
-// user meets it.
+// A main window whose backup file lives in a scratch directory, started on a chosen day, shown and
+// active, as a user meets it.
 #include "app/mainwindow.h"
 #include "params/backupfile.h"
 
@@ -20,28 +20,22 @@
 
 struct WindowFixture {
     QTemporaryDir dir;
-    QString previousDir = QDir::currentPath();
     std::unique_ptr<QMainWindow> window;
     ostrevan::主界面* ui = nullptr;
 
     // backup: the content of the backup file to start with; a null array means no file.
     explicit WindowFixture(const QByteArray& backup = {}, QDate today = QDate(2026, 5, 20)) {
-        QDir::setCurrent(dir.path());
         if (!backup.isNull()) {
-            QFile file(ostrevan::backupFileName());
+            QFile file(dir.filePath(ostrevan::backupFileName()));
             if (file.open(QIODevice::WriteOnly))
                 file.write(backup);
         }
         window = std::make_unique<QMainWindow>();
-        ui = ostrevan::setUpMainWindow(*window, today);
+        ui = ostrevan::setUpMainWindow(*window, today, QDir(dir.path()));
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the main window did not become active");
-    }
-    ~WindowFixture() {
-        window.reset();
-        QDir::setCurrent(previousDir);
     }
 
     QString result() const { return ui->textResult->toPlainText(); }

@@ -72,7 +72,7 @@ for file in ostrevan.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindow
 done
 
 desktop_link="$HOME/Desktop/花生轮作高产栽培.lnk"
-menu_link="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/花生轮作高产栽培.lnk"
+menu_link="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/花生轮作高产栽培.lnk"
 [ -f "$desktop_link" ] || fail "no desktop shortcut"
 [ -f "$menu_link" ] || fail "no Start-menu shortcut"
 mapfile -t link < <(python3 "$root/tests/windows/lnkinfo.py" "$desktop_link")
@@ -135,8 +135,9 @@ wineserver -w
 
 # The same keys against the Linux build, on the same display.
 linux_dir=$scratch/linux
-mkdir "$linux_dir"
-(cd "$linux_dir" && exec "$linux_build/ostrevan") &
+mkdir "$linux_dir" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+(cd "$linux_dir" && XDG_RUNTIME_DIR=$scratch/runtime exec "$linux_build/ostrevan") &
 linux_pid=$!
 linux_window=$(find_window 30) || fail "the Linux build opened no window"
 sleep 1
@@ -152,7 +153,7 @@ echo "backup file: the same $(stat -c %s "$linux_dir/$backup_name") bytes as the
 started=$(date +%s%N)
 (cd "$work_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit2") &
 window=$(find_window 60) || fail "no window on the second start"
-echo "window mapped after $(seconds_since "$started") s (Wine, warm)"
+echo "window mapped after $(seconds_since "$started") s (Wine, second start)"
 "$wmdelete" "$window"
 for _ in $(seq 150); do [ -s "$scratch/exit2" ] && break; sleep 0.1; done
 [ "$(cat "$scratch/exit2" 2>/dev/null)" = 0 ] || fail "the second run did not end cleanly"

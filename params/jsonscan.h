@@ -1,0 +1,79 @@
+#pragma once
+
+// The tokens of a JSON text, read from a stream of bytes: strings, numbers, white space. The
+// grammar is the strict one of RFC 8259; what a record makes of the tokens is in recordreader.
+#include "params/recordreader.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrevan::json {
+
+// The bytes of the source, a chunk at a time: the file is never held whole.
+class Input {
+  public:
+    explicit Input(const ByteSource& source) : source_(source), buffer_(64 * 1024) {}
+
+    // The next byte without taking it; -1 at the end or once a read has failed.
+    int peek() {
+        if (pos_ == end_ && !refill())
+            return -1;
+        return static_cast<unsigned char>(buffer_[std::size_t(pos_)]);
+    }
+    int get() {
+        const int c = peek();
+        if (c >= 0)
+            ++pos_;
+        return c;
+    }
+    // The bytes that are read and not yet taken; empty only at the end.
+    QByteArrayView ready() {
+        peek();
+        return QByteArrayView(buffer_.data() + pos_, end_ - pos_);
+    }
+    void take(qsizetype count) { pos_ += count; }
+    // The next byte after white space, not taken.
+    int nextToken();
+    bool failed() const { return failed_; }
+
+  private:
+    bool refill();
+
+    const ByteSource& source_;
+    std::vector<char> buffer_;
+    qsizetype pos_ = 0;
+    qsizetype end_ = 0;
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
+inline bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+// Where the characters of a string go: nowhere (only checked), into the text as they are, or into
+// the text as compact JSON writes them. odd is set by an escaped surrogate without its partner,
+// which is kept as it stands, so that keys still tell apart.
+struct StringOut {
+    QString* text = nullptr;
+    bool compact = false;
+    bool odd = false;
+
+    void put(char16_t unit);
+};
+
+// The rest of a string whose opening quote is taken; false when it is no JSON string.
+bool readString(Input& in, StringOut& out);
+
+// A number whose first byte is taken; its characters go to token when given. integer tells
+// whether it has neither fraction nor exponent.
+bool readNumber(Input& in, int first, std::string* token, bool& integer);
+
+// A number as a 64-bit integer or a double writes it ("2.50" is 2.5, "-1e2" is -100.0); nothing
+// when a double cannot hold it.
+std::optional<QString> numberText(const std::string& token, bool integer);
+
+} // namespace ostrevan::json

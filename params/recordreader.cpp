@@ -1,0 +1,227 @@
+#include "params/recordreader.h"
+
+#include "params/jsonscan.h"
+
+namespace ostrevan {
+
+namespace {
+
+using json::Input;
+using json::StringOut;
+
+// The text of one member's value while it is read.
+struct ValueText {
+    bool keep = false;
+    bool spoiled = false;
+    QString text;
+
+    QString* out() { return keep && !spoiled ? &text : nullptr; }
+    void put(QChar c) {
+        if (QString* target = out())
+            target->append(c);
+    }
+    void spoil() {
+        spoiled = true;
+        text = QString();
+    }
+};
+
+class Reader {
+  public:
+    explicit Reader(Input& in) : in_(in) {}
+
+    std::optional<QStringList> record(int count, bool keepValues);
+
+  private:
+    int next() { return in_.nextToken(); }
+    bool skipByteOrderMark();
+    bool value(ValueText& v);
+    bool scalar(ValueText& v, bool nested);
+    bool structured(ValueText& v);
+    bool memberKey(ValueText& v);
+
+    Input& in_;
+};
+
+// Editors on Windows put one at the start of a file saved as UTF-8.
+bool Reader::skipByteOrderMark() {
+    if (in_.peek() != 0xef)
+        return true;
+    in_.take(1);
+    return in_.get() == 0xbb && in_.get() == 0xbf;
+}
+
+bool Reader::value(ValueText& v) {
+    const int c = next();
+    return c == '[' || c == '{' ? structured(v) : scalar(v, false);
+}
+
+// A string, number or literal. Inside an array or object it goes into the compact text as it is
+// written there; as a member's value a string is its own text and null the empty text.
+bool Reader::scalar(ValueText& v, bool nested) {
+    const int c = in_.get();
+    if (c == '"') {
+        if (nested)
+            v.put(u'"');
+        StringOut out{v.out(), nested, false};
+        if (!json::readString(in_, out))
+            return false;
+        if (nested)
+            v.put(u'"');
+        if (out.odd)
+            v.spoil();
+        return true;
+    }
+    if (c == '-' || json::isDigit(c)) {
+        std::string token;
+        bool integer = true;
+        const bool keep = v.out() != nullptr;
+        if (!json::readNumber(in_, c, keep ? &token : nullptr, integer))
+            return false;
+        if (keep) {
+            if (const std::optional<QString> text = json::numberText(token, integer))
+                v.out()->append(*text);
+            else
+                v.spoil();
+        }
+        return true;
+    }
+    for (const char* word : {"true", "false", "null"}) {
+        if (c != word[0])
+            continue;
+        for (const char* rest = word + 1; *rest; ++rest) {
+            if (in_.get() != *rest)
+                return false;
+        }
+        if (QString* target = v.out(); target && (nested || word[0] != 'n'))
+            target->append(QLatin1StringView(word));
+        return true;
+    }
+    return false;
+}
+
+// A quoted key and its colon inside an object, into the compact text.
+bool Reader::memberKey(ValueText& v) {
+    if (next() != '"')
+        return false;
+    in_.take(1);
+    v.put(u'"');
+    StringOut out{v.out(), true, false};
+    if (!json::readString(in_, out))
+        return false;
+    if (out.odd)
+        v.spoil();
+    v.put(u'"');
+    if (next() != ':')
+        return false;
+    in_.take(1);
+    v.put(u':');
+    return true;
+}
+
+// An array or object, read without recursion: the brackets still open are a stack of one bit
+// each, so that a deep file costs little memory and no stack.
+bool Reader::structured(ValueText& v) {
+    std::vector<bool> open; // true for an object
+    bool atValue = true;
+    for (;;) {
+        if (atValue) {
+            const int c = next();
+            if (c != '[' && c != '{') {
+                if (!scalar(v, true))
+                    return false;
+                atValue = false;
+                continue;
+            }
+            in_.take(1);
+            open.push_back(c == '{');
+            if (open.size() > std::size_t(recordNestingLimit))
+                v.spoil();
+            v.put(QChar(c));
+            const int closing = c == '{' ? '}' : ']';
+            if (next() == closing) {
+                in_.take(1);
+                v.put(QChar(closing));
+                open.pop_back();
+                atValue = false;
+            } else if (open.back() && !memberKey(v)) {
+                return false;
+            }
+            continue;
+        }
+        if (open.empty())
+            return true;
+        const int c = next();
+        in_.take(c >= 0 ? 1 : 0);
+        if (c == ',') {
+            v.put(u',');
+            if (open.back() && !memberKey(v))
+                return false;
+            atValue = true;
+        } else if (c == (open.back() ? '}' : ']')) {
+            v.put(QChar(c));
+            open.pop_back();
+        } else {
+            return false;
+        }
+    }
+}
+
+// The place of a key among the first `count` distinct keys, taking it in when there is room;
+// -1 for a key that comes later and so cannot matter.
+qsizetype slotFor(QStringList& keys, QStringList& values, const QString& key, int count) {
+    if (const qsizetype at = keys.indexOf(key); at >= 0)
+        return at;
+    if (keys.size() >= count)
+        return -1;
+    keys.append(key);
+    values.append(QString());
+    return keys.size() - 1;
+}
+
+std::optional<QStringList> Reader::record(int count, bool keepValues) {
+    if (!skipByteOrderMark() || next() != '{')
+        return std::nullopt;
+    in_.take(1);
+    QStringList keys;
+    QStringList values;
+    if (next() == '}') {
+        in_.take(1);
+    } else {
+        for (;;) {
+            if (next() != '"')
+                return std::nullopt;
+            in_.take(1);
+            QString key;
+            StringOut keyOut{keepValues ? &key : nullptr, false, false};
+            if (!json::readString(in_, keyOut) || next() != ':')
+                return std::nullopt;
+            in_.take(1);
+            const qsizetype slot = keepValues ? slotFor(keys, values, key, count) : -1;
+            ValueText v;
+            v.keep = slot >= 0;
+            if (!value(v))
+                return std::nullopt;
+            if (slot >= 0)
+                values[slot] = std::move(v.text);
+            const int c = next();
+            in_.take(c >= 0 ? 1 : 0);
+            if (c == '}')
+                break;
+            if (c != ',')
+                return std::nullopt;
+        }
+    }
+    if (next() != -1 || in_.failed())
+        return std::nullopt;
+    return values;
+}
+
+} // namespace
+
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues) {
+    Input in(source);
+    return Reader(in).record(count, keepValues);
+}
+
+} // namespace ostrevan

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace ostrevan {
+
+// Puts the next bytes into the buffer and answers how many: 0 at the end, -1 when reading failed.
+using ByteSource = std::function<qsizetype(char* buffer, qsizetype capacity)>;
+
+// A value nested deeper is spoiled: no one types it, and its text would fill an entry with
+// brackets.
+inline constexpr int recordNestingLimit = 512;
+
+// Reads one JSON object from the source in a single pass and answers the values of its first
+// `count` distinct keys, in the order in which the keys first stand; nullopt when the bytes are
+// not one JSON object (or the source fails). A key that occurs again keeps its first place and
+// takes the later value. Keys are compared as decoded text and otherwise not looked at.
+//
+// What a value becomes: a string its text; null the empty text; true, false, a number, an array
+// or an object its compact JSON text (numbers as a double or a 64-bit integer writes them). An
+// odd value spoils itself only and becomes the empty text: a number beyond the range of a double,
+// an escaped surrogate without its partner, a value nested deeper than the limit.
+//
+// Only what the count needs is kept, so the memory stays near the size of the kept texts however
+// large or deep the file is. With keepValues false the bytes are only checked, and a readable
+// object gives an empty list.
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues = true);
+
+} // namespace ostrevan
