@@ -1,7 +1,8 @@
 #pragma once
 
 // The few file operations that Qt does not offer in the form the backup file needs; each has a
-// Windows and a POSIX branch. Paths may be relative to the working directory, and stay so.
+// Windows and a POSIX body (platformfile_win.cpp, platformfile_posix.cpp). Paths may be relative
+// to the working directory, and stay so.
 #include <QString>
 
 namespace ostrevan {
