@@ -162,6 +162,22 @@ void StringOut::put(char16_t unit) {
         appendCompact(*text, unit);
     else
         text->append(QChar(unit));
+    checkLength();
+}
+
+void StringOut::append(QLatin1StringView plain) {
+    if (!text)
+        return;
+    text->append(plain);
+    checkLength();
+}
+
+void StringOut::checkLength() {
+    if (limit < 0 || text->size() <= limit)
+        return;
+    *text = QString();
+    text = nullptr;
+    tooLong = true;
 }
 
 bool readString(Input& in, StringOut& out) {
@@ -180,8 +196,7 @@ bool readString(Input& in, StringOut& out) {
             ++run;
         if (run > 0) {
             settle();
-            if (out.text)
-                out.text->append(QLatin1StringView(ready.first(run)));
+            out.append(QLatin1StringView(ready.first(run)));
             in.take(run);
             continue;
         }

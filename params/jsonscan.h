@@ -56,13 +56,21 @@ inline bool isDigit(int c) {
 
 // Where the characters of a string go: nowhere (only checked), into the text as they are, or into
 // the text as compact JSON writes them. odd is set by an escaped surrogate without its partner,
-// which is kept as it stands, so that keys still tell apart.
+// which is kept as it stands, so that keys still tell apart. Once the text grows longer than the
+// limit (when there is one), it is emptied, nothing more goes in and tooLong is set: a string of
+// any size costs no more memory than the limit.
 struct StringOut {
     QString* text = nullptr;
     bool compact = false;
     bool odd = false;
+    qsizetype limit = -1;
+    bool tooLong = false;
 
     void put(char16_t unit);
+    void append(QLatin1StringView plain);
+
+  private:
+    void checkLength();
 };
 
 // The rest of a string whose opening quote is taken; false when it is no JSON string.

@@ -13,12 +13,29 @@ using json::StringOut;
 struct ValueText {
     bool keep = false;
     bool spoiled = false;
+    qsizetype limit = -1;
     QString text;
 
     QString* out() { return keep && !spoiled ? &text : nullptr; }
     void put(QChar c) {
         if (QString* target = out())
             target->append(c);
+        checkLength();
+    }
+    void append(QStringView more) {
+        if (QString* target = out())
+            target->append(more);
+        checkLength();
+    }
+    StringOut stringOut(bool compact) { return StringOut{out(), compact, false, limit, false}; }
+    // After a string went in through stringOut.
+    void took(const StringOut& string) {
+        if (string.odd || string.tooLong)
+            spoil();
+    }
+    void checkLength() {
+        if (limit >= 0 && text.size() > limit)
+            spoil();
     }
     void spoil() {
         spoiled = true;
@@ -30,7 +47,7 @@ class Reader {
   public:
     explicit Reader(Input& in) : in_(in) {}
 
-    std::optional<QStringList> record(int count, bool keepValues);
+    std::optional<QStringList> record(int count, bool keepValues, qsizetype lengthLimit);
 
   private:
     int next() { return in_.nextToken(); }
@@ -63,13 +80,12 @@ bool Reader::scalar(ValueText& v, bool nested) {
     if (c == '"') {
         if (nested)
             v.put(u'"');
-        StringOut out{v.out(), nested, false};
+        StringOut out = v.stringOut(nested);
         if (!json::readString(in_, out))
             return false;
         if (nested)
             v.put(u'"');
-        if (out.odd)
-            v.spoil();
+        v.took(out);
         return true;
     }
     if (c == '-' || json::isDigit(c)) {
@@ -80,7 +96,7 @@ bool Reader::scalar(ValueText& v, bool nested) {
             return false;
         if (keep) {
             if (const std::optional<QString> text = json::numberText(token, integer))
-                v.out()->append(*text);
+                v.append(*text);
             else
                 v.spoil();
         }
@@ -93,8 +109,8 @@ bool Reader::scalar(ValueText& v, bool nested) {
             if (in_.get() != *rest)
                 return false;
         }
-        if (QString* target = v.out(); target && (nested || word[0] != 'n'))
-            target->append(QLatin1StringView(word));
+        if (nested || word[0] != 'n')
+            v.append(QString::fromLatin1(word));
         return true;
     }
     return false;
@@ -106,11 +122,10 @@ bool Reader::memberKey(ValueText& v) {
         return false;
     in_.take(1);
     v.put(u'"');
-    StringOut out{v.out(), true, false};
+    StringOut out = v.stringOut(true);
     if (!json::readString(in_, out))
         return false;
-    if (out.odd)
-        v.spoil();
+    v.took(out);
     v.put(u'"');
     if (next() != ':')
         return false;
@@ -179,7 +194,7 @@ qsizetype slotFor(QStringList& keys, QStringList& values, const QString& key, in
     return keys.size() - 1;
 }
 
-std::optional<QStringList> Reader::record(int count, bool keepValues) {
+std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype lengthLimit) {
     if (!skipByteOrderMark() || next() != '{')
         return std::nullopt;
     in_.take(1);
@@ -200,6 +215,7 @@ std::optional<QStringList> Reader::record(int count, bool keepValues) {
             const qsizetype slot = keepValues ? slotFor(keys, values, key, count) : -1;
             ValueText v;
             v.keep = slot >= 0;
+            v.limit = lengthLimit;
             if (!value(v))
                 return std::nullopt;
             if (slot >= 0)
@@ -219,9 +235,10 @@ std::optional<QStringList> Reader::record(int count, bool keepValues) {
 
 } // namespace
 
-std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues) {
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues,
+                                      qsizetype lengthLimit) {
     Input in(source);
-    return Reader(in).record(count, keepValues);
+    return Reader(in).record(count, keepValues, lengthLimit);
 }
 
 } // namespace ostrevan

@@ -23,9 +23,13 @@ inline constexpr int recordNestingLimit = 512;
 // odd value spoils itself only and becomes the empty text: a number beyond the range of a double,
 // an escaped surrogate without its partner, a value nested deeper than the limit.
 //
+// A value whose text would be longer than lengthLimit characters (when it is not negative) is
+// spoiled too: nothing can show it.
+//
 // Only what the count needs is kept, so the memory stays near the size of the kept texts however
 // large or deep the file is. With keepValues false the bytes are only checked, and a readable
 // object gives an empty list.
-std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues = true);
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues = true,
+                                      qsizetype lengthLimit = -1);
 
 } // namespace ostrevan
