@@ -4,6 +4,7 @@
 #include "faults/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
+#include "params/platformfile.h"
 #include "params/restore.h"
 
 #include <QCoreApplication>
@@ -103,16 +104,21 @@ class OtherUser {
 
     // The save as that user: true when the record was written. With a file-size limit, writes
     // beyond it fail (EFBIG) as on a full disk.
-    std::optional<bool> save(const QDir& dir, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+    // why, when given, receives what the save said on standard error.
+    std::optional<bool> save(const QDir& dir, rlim_t fileSizeLimit = RLIM_INFINITY,
+                             QString* why = nullptr) const {
         QProcess process;
         process.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
         process.setArguments({dir.path()});
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(why ? QProcess::SeparateChannels
+                                          : QProcess::ForwardedChannels);
         runAsUser(process, fileSizeLimit);
         process.start();
         if (!process.waitForFinished(30 * 1000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() > 1)
             return std::nullopt;
+        if (why)
+            *why = QString::fromLocal8Bit(process.readAllStandardError());
         return process.exitCode() == 0;
     }
 
@@ -177,6 +183,9 @@ class TestBackupDir : public QObject {
     void modeOfReplacedFile_data();
     void modeOfReplacedFile();
     void stickyDirectory();
+    void specialFileAtTheName_data();
+    void specialFileAtTheName();
+    void failedSaveSaysWhy();
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
 };
@@ -634,6 +643,55 @@ void TestBackupDir::removeStaleTemporaryFiles() {
 
     ostrevan::removeStaleTemporaryFiles(dir, lookAtBackupDirectory(dir).temporaryFiles, now);
     QCOMPARE(listing(dir), expectedRemoved ? QStringList() : QStringList{entry});
+}
+
+void TestBackupDir::specialFileAtTheName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO no one writes to") << QStringLiteral("fifo");
+    QTest::newRow("a link to a device") << QStringLiteral("device");
+    QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
+}
+
+// The start opens the name once, without waiting, and reads it only when what it opened is a
+// regular file: a FIFO put there, even in the moment between a look and an open, cannot hang it.
+void TestBackupDir::specialFileAtTheName() {
+    QFETCH(QString, kind);
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == QStringLiteral("device"))
+        QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+    else
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && ::symlink(fifo.constData(), path.constData()) == 0);
+
+    QFile file;
+    QVERIFY(!ostrevan::openRegularFileForReading(file, dir.filePath(fileName)));
+    QCOMPARE(ostrevan::loadBackup(dir), std::nullopt);
+    QVERIFY(ostrevan::unreadableBackupInPlace(dir));
+}
+
+// After one run as root (under sudo, say) the file belongs to root and is read-only for the user:
+// each later save by the user is dropped, and says why.
+void TestBackupDir::failedSaveSaysWhy() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out root's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(record()))}, dir));
+    QVERIFY(nobody.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath(fileName)).constData(), 0644), 0);
+
+    QString why;
+    const std::optional<bool> saved = nobody.save(dir, RLIM_INFINITY, &why);
+    QVERIFY(saved);
+    QCOMPARE(*saved, false);
+    QVERIFY2(why.contains(QStringLiteral("read-only for this user (it belongs to user 0")),
+             qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
