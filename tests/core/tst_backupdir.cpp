@@ -147,6 +147,31 @@ class OtherUser {
     bool found_ = false;
 };
 
+// A directory that the user may not change, holding the user's own backup file with that
+// content; writable again on destruction, so that it can be removed.
+class ReadOnlyDirectory {
+  public:
+    ReadOnlyDirectory(const OtherUser& user, const QByteArray& content)
+        : dir_(temporary_.filePath(QStringLiteral("readonly"))) {
+        made_ = QDir().mkdir(dir_.path()) &&
+                lay(dir_, {fileName + u'=' + QString::fromLatin1(content)}, dir_) &&
+                user.own(path()) && user.own(temporary_.path()) && user.own(dir_.path()) &&
+                ::chmod(QFile::encodeName(dir_.path()).constData(), 0555) == 0;
+    }
+    ~ReadOnlyDirectory() { ::chmod(QFile::encodeName(dir_.path()).constData(), 0700); }
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+    bool made() const { return made_; }
+    const QDir& dir() const { return dir_; }
+    QString path() const { return dir_.filePath(fileName); }
+
+  private:
+    QTemporaryDir temporary_;
+    QDir dir_;
+    bool made_ = false;
+};
+
 // The id of a process that has ended.
 qint64 finishedProcessId() {
     QProcess process;
@@ -406,22 +431,17 @@ void TestBackupDir::interruptedInPlaceSave() {
     const OtherUser user;
     if (!user.found())
         QSKIP("no user without root's privileges to save as");
-    QTemporaryDir temporary;
-    const QDir dir(temporary.filePath(QStringLiteral("readonly")));
-    QVERIFY(QDir().mkdir(dir.path()));
-    const QString path = dir.filePath(fileName);
     const QByteArray old = encodeBackup(faults::loopRecord(1, 16));
     const QByteArray next = encodeBackup(faults::loopRecord(2, 16));
     constexpr int limit = 100;
     QVERIFY(old.size() > limit && next.size() > old.size());
-    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
-    QVERIFY(user.own(path) && user.own(temporary.path()) && user.own(dir.path()));
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const ReadOnlyDirectory site(user, old);
+    QVERIFY(site.made());
+    const QDir& dir = site.dir();
 
     const std::optional<bool> limited = user.save(dir, limit);
     const QStringList afterLimited = listing(dir);
     const std::optional<bool> free = user.save(dir);
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     QVERIFY2(limited && free, "the save as another user did not run");
     QCOMPARE(*limited, false);
     QCOMPARE(afterLimited, QStringList{fileEntry(fileName, next.left(limit) + old.mid(limit))});
@@ -435,14 +455,10 @@ void TestBackupDir::killedInPlaceSave() {
     const OtherUser user;
     if (!user.found())
         QSKIP("no user without root's privileges to save as");
-    QTemporaryDir temporary;
-    const QDir dir(temporary.filePath(QStringLiteral("readonly")));
-    QVERIFY(QDir().mkdir(dir.path()));
-    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
-    QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
-    QVERIFY(user.own(QFile::decodeName(path)) && user.own(temporary.path()) &&
-            user.own(dir.path()));
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const ReadOnlyDirectory site(user, "{}");
+    QVERIFY(site.made());
+    const QDir& dir = site.dir();
+    const QByteArray path = QFile::encodeName(site.path());
     const auto changed = [&path] {
         struct stat status {};
         ::stat(path.constData(), &status);
@@ -472,7 +488,6 @@ void TestBackupDir::killedInPlaceSave() {
         QCOMPARE(listing(dir),
                  QStringList{fileEntry(fileName, encodeBackup(faults::loopRecord(2, 16)))});
     }
-    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 
 void TestBackupDir::modeOfReplacedFile_data() {
