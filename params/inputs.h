@@ -62,9 +62,6 @@ Input testedInput(Input entry);
 // Whether the tested text passes the check.
 bool passesCheck(EntryCheck check, QStringView tested);
 
-// The six rotation crops, in the order the drop-down offers them.
-const QStringList& rotationCrops();
-
 // The caption above the rotation-variety entry: the crop followed by "品种".
 QString rotationVarietyCaption(const QString& crop);
 
