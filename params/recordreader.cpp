@@ -6,7 +6,7 @@ namespace ostrevan {
 
 namespace {
 
-using json::Input;
+using json::ByteStream;
 using json::StringOut;
 
 // The text of one member's value while it is read.
@@ -27,11 +27,24 @@ struct ValueText {
             target->append(more);
         checkLength();
     }
-    StringOut stringOut(bool compact) { return StringOut{out(), compact, false, limit, false}; }
+    StringOut stringOut() { return StringOut{out(), false, limit, false}; }
     // After a string went in through stringOut.
     void took(const StringOut& string) {
         if (string.odd || string.tooLong)
             spoil();
+    }
+    // A string inside an array or object, read into its own text first and then written as
+    // compact JSON writes it.
+    bool takeCompactString(ByteStream& in) {
+        QString string;
+        StringOut read{out() ? &string : nullptr, false, limit, false};
+        if (!json::readString(in, read))
+            return false;
+        if (read.odd || read.tooLong)
+            spoil();
+        else if (out())
+            append(json::compactString(string));
+        return true;
     }
     void checkLength() {
         if (limit >= 0 && text.size() > limit)
@@ -45,7 +58,7 @@ struct ValueText {
 
 class Reader {
   public:
-    explicit Reader(Input& in) : in_(in) {}
+    explicit Reader(ByteStream& in) : in_(in) {}
 
     std::optional<QStringList> record(int count, bool keepValues, qsizetype lengthLimit);
 
@@ -57,7 +70,7 @@ class Reader {
     bool structured(ValueText& v);
     bool memberKey(ValueText& v);
 
-    Input& in_;
+    ByteStream& in_;
 };
 
 // Editors on Windows put one at the start of a file saved as UTF-8.
@@ -79,12 +92,10 @@ bool Reader::scalar(ValueText& v, bool nested) {
     const int c = in_.get();
     if (c == '"') {
         if (nested)
-            v.put(u'"');
-        StringOut out = v.stringOut(nested);
+            return v.takeCompactString(in_);
+        StringOut out = v.stringOut();
         if (!json::readString(in_, out))
             return false;
-        if (nested)
-            v.put(u'"');
         v.took(out);
         return true;
     }
@@ -121,12 +132,8 @@ bool Reader::memberKey(ValueText& v) {
     if (next() != '"')
         return false;
     in_.take(1);
-    v.put(u'"');
-    StringOut out = v.stringOut(true);
-    if (!json::readString(in_, out))
+    if (!v.takeCompactString(in_))
         return false;
-    v.took(out);
-    v.put(u'"');
     if (next() != ':')
         return false;
     in_.take(1);
@@ -208,7 +215,7 @@ std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype 
                 return std::nullopt;
             in_.take(1);
             QString key;
-            StringOut keyOut{keepValues ? &key : nullptr, false, false};
+            StringOut keyOut{keepValues ? &key : nullptr};
             if (!json::readString(in_, keyOut) || next() != ':')
                 return std::nullopt;
             in_.take(1);
@@ -237,7 +244,7 @@ std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype 
 
 std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues,
                                       qsizetype lengthLimit) {
-    Input in(source);
+    ByteStream in(source);
     return Reader(in).record(count, keepValues, lengthLimit);
 }
 
