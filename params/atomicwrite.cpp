@@ -55,8 +55,7 @@ QString temporaryFileName(const QString& fileName) {
     return name;
 }
 
-std::optional<TemporaryFileMaker> temporaryFileMaker(const QString& fileName,
-                                                     const QString& name) {
+std::optional<TemporaryFileMaker> temporaryFileMaker(const QString& fileName, const QString& name) {
     const QString prefix = u'.' + fileName + marker;
     if (!name.startsWith(prefix, Qt::CaseSensitive))
         return std::nullopt;

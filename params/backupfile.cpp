@@ -20,8 +20,8 @@ QString backupFileName() {
 BackupDirectory lookAtBackupDirectory(const QDir& dir) {
     BackupDirectory found;
     const QString name = backupFileName();
-    QDirIterator names(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                       QDir::NoDotAndDotDot);
+    QDirIterator names(dir.path(),
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (names.hasNext()) {
         const QString entry = names.nextFileInfo().fileName();
         if (entry == name)

@@ -42,8 +42,8 @@ inline constexpr int keptAsideLimit = 1000;
 bool unreadableBackupInPlace(const QDir& dir);
 
 enum class KeepResult {
-    Kept,           // moved aside, or no longer there
-    CannotMoveOwn,  // the directory allows no move, and the file is the user's own
+    Kept,          // moved aside, or no longer there
+    CannotMoveOwn, // the directory allows no move, and the file is the user's own
     Failed,
 };
 

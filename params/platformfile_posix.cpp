@@ -59,8 +59,8 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
 
 bool openRegularFileForReading(QFile& file, const QString& path) {
     // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat status {};

@@ -45,8 +45,7 @@ bool ownedByThisUser(const QString&) {
 }
 
 bool processIsRunning(qint64 processId) {
-    const HANDLE process =
-        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
     if (!process)
         return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
     DWORD exitCode = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Hand-written on purpose: nlohmann::json refuses a whole file for one lone escaped surrogate or
-// one number beyond a double, where the restore must lose only that value (tst_backup's decodeBackup
-// rows "odd: ..." prove it). Do not swap it back for the library's parser.
+// one number beyond a double, where the restore must lose only that value (tst_backup's
+// decodeBackup rows "odd: ..." prove it). Do not swap it back for the library's parser.
 #include <QStringList>
 #include <functional>
 #include <optional>

@@ -133,8 +133,8 @@ class OtherUser {
                 if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit))
                     ::_exit(3);
             }
-            if (switchUser && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 ||
-                               ::setuid(uid) != 0))
+            if (switchUser &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
                 ::_exit(3);
         });
     }
@@ -367,8 +367,8 @@ void TestBackupDir::readOnlyDirectory_data() {
     // written it: what it holds is such a save, cut short.
     QTest::newRow("the user's own unreadable file is written in place")
         << QByteArray("not JSON") << 0644 << true << false << true;
-    QTest::newRow("a cut in-place save is written in place") << cut << 0644 << true << false
-                                                             << true;
+    QTest::newRow("a cut in-place save is written in place")
+        << cut << 0644 << true << false << true;
     QTest::newRow("another user's unreadable file stays, the save is dropped")
         << QByteArray("not JSON") << 0666 << false << false << false;
     QTest::newRow("a file with a second name stays, the save is dropped")
@@ -496,13 +496,14 @@ void TestBackupDir::modeOfReplacedFile_data() {
     QTest::addColumn<bool>("savedByOther");   // the save runs as nobody, not as the test
     QTest::addColumn<int>("expectedMode");    // with the umask 022
 
-    QTest::newRow("the user's own file keeps its permission bits") << 0640 << false << false
-                                                                    << 0640;
+    QTest::newRow("the user's own file keeps its permission bits")
+        << 0640 << false << false << 0640;
     QTest::newRow("the user's own file loses set-user-ID, set-group-ID and sticky bits")
         << 07750 << false << false << 0750;
     QTest::newRow("another user's set-user-ID file saved by root: a new file's mode")
         << 06777 << true << false << 0644;
-    QTest::newRow("another user's file writable by all, saved by an ordinary user: a new file's mode")
+    QTest::newRow(
+        "another user's file writable by all, saved by an ordinary user: a new file's mode")
         << 0666 << true << true << 0644;
 }
 
@@ -581,7 +582,7 @@ void TestBackupDir::removeStaleTemporaryFiles_data() {
     const qint64 gone = finishedProcessId();
     const QString host = thisHostTag();
     const QString otherHost = host == QStringLiteral("0000abcd") ? QStringLiteral("0000abce")
-                                                                  : QStringLiteral("0000abcd");
+                                                                 : QStringLiteral("0000abcd");
     const auto temporary = [](const QString& host, const QVariant& pid,
                               const QString& random = QStringLiteral("aB3xZ9")) {
         return u'.' + fileName + QStringLiteral(".saving-") + host + u'-' + pid.toString() + u'-' +
@@ -590,8 +591,8 @@ void TestBackupDir::removeStaleTemporaryFiles_data() {
     QVERIFY(gone > 0);
     QTest::newRow("a killed save's, just written: removed at once")
         << temporary(host, gone) << qint64(0) << false << true;
-    QTest::newRow("a running save's, just written") << temporary(host, running) << qint64(0)
-                                                    << false << false;
+    QTest::newRow("a running save's, just written")
+        << temporary(host, running) << qint64(0) << false << false;
     QTest::newRow("a running process's, a minute under the age")
         << temporary(host, running) << stale - 60 << false << false;
     QTest::newRow("a running process's, a minute over the age (its id taken again)")
@@ -616,11 +617,9 @@ void TestBackupDir::removeStaleTemporaryFiles_data() {
                QStringLiteral("-aB3xZ9=x")
         << qint64(7200) << false << false;
     QTest::newRow("the form with five random letters")
-        << temporary(host, gone, QStringLiteral("aB3xZ"))
-        << qint64(7200) << false << false;
+        << temporary(host, gone, QStringLiteral("aB3xZ")) << qint64(7200) << false << false;
     QTest::newRow("the form with a process id of letters")
-        << temporary(host, QStringLiteral("x"))
-        << qint64(7200) << false << false;
+        << temporary(host, QStringLiteral("x")) << qint64(7200) << false << false;
     QTest::newRow("the name in other letter case")
         << temporary(host, gone).toUpper() << qint64(7200) << false << false;
     QTest::newRow("the backup file itself")
@@ -680,7 +679,8 @@ void TestBackupDir::specialFileAtTheName() {
     else if (kind == QStringLiteral("device"))
         QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
     else
-        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && ::symlink(fifo.constData(), path.constData()) == 0);
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 &&
+                ::symlink(fifo.constData(), path.constData()) == 0);
 
     QFile file;
     QVERIFY(!ostrevan::openRegularFileForReading(file, dir.filePath(fileName)));

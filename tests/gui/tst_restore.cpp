@@ -2,13 +2,13 @@
 #include "windowfixture.h"
 
 #include "core/dirlisting.h"
-#include "params/cropbox.h"
 #include "params/backupfile.h"
+#include "params/cropbox.h"
 #include "params/restore.h"
-#include <QCoreApplication>
-#include <QProcess>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <csignal>
 #include <cstdio>
