@@ -18,8 +18,8 @@
 
 namespace ostrevan {
 
-主界面::主界面(QMainWindow* master, QDate today, const QDir& dir)
-    : master(master), today_(today), dir_(dir) {
+主界面::主界面(QMainWindow* master, QDate today, const QDir& dir, const QDateTime& now)
+    : master(master), today_(today), dir_(dir), now_(now) {
     contents_ = makeContents(master);
     setParent(contents_);
     setFixedHeight(0); // the frame is placed under the menu bar but never holds anything
@@ -140,8 +140,7 @@ void 主界面::备份() {
 }
 
 void 主界面::restoreInputs() {
-    const std::optional<QStringList> restored =
-        restoreAtStart(dir_, QDateTime::currentDateTimeUtc());
+    const std::optional<QStringList> restored = restoreAtStart(dir_, now_);
     if (!restored)
         return;
     // In file order, each through its text value: a changed checked entry runs its check at once,
@@ -156,8 +155,8 @@ void 主界面::runDateSteps() {
     生育天数V.set(steps.growthDays);
 }
 
-主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir) {
-    auto* ui = new 主界面(&window, today, dir);
+主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir, const QDateTime& now) {
+    auto* ui = new 主界面(&window, today, dir, now);
     dressWindow(window);
     return ui;
 }

@@ -389,7 +389,7 @@ void TestRestore::temporaryFilesOfKilledSavesRemovedAtStart() {
     }
 
     QMainWindow window;
-    setUpMainWindow(window, QDate(2026, 5, 20), dir);
+    setUpMainWindow(window, QDate(2026, 5, 20), dir, now);
     QStringList expected{running, copy};
     expected.sort();
     QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), expected);
