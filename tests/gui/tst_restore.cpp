@@ -3,7 +3,7 @@
 
 #include "core/dirlisting.h"
 #include "params/backupfile.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 #include "params/restore.h"
 #include <QComboBox>
 #include <QCoreApplication>
