@@ -1,7 +1,7 @@
 #include "app/windowparts.h"
 
-#include "common/identity.h"
 #include "advice/texts.h"
+#include "common/identity.h"
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
 
@@ -81,7 +81,7 @@ QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandl
         if (run)
             QObject::connect(button, &QPushButton::clicked, button,
                              [run, topic = row.topic] { run(topic); });
-        place(panel, button, index / 7, index % 7, {20, 0, 20, 0}, true);
+        place(panel, button, index / 7, index % 7, {20, 0, 20, 0}, CellWidth::Fill);
         QWidget::setTabOrder(previous, button);
         previous = button;
         ++index;

@@ -143,11 +143,12 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     return panel;
 }
 
-void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch) {
+void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding,
+           CellWidth width) {
     widget->setParent(panel);
     auto* item = new PaddedItem(widget, padding);
-    static_cast<QGridLayout*>(panel->layout())
-        ->addItem(item, row, column, 1, 1, stretch ? Qt::Alignment() : Qt::AlignHCenter);
+    const Qt::Alignment alignment = width == CellWidth::Fill ? Qt::Alignment() : Qt::AlignHCenter;
+    static_cast<QGridLayout*>(panel->layout())->addItem(item, row, column, 1, 1, alignment);
 }
 
 QLabel* makeCaption(const QString& text) {
@@ -167,16 +168,16 @@ void focusOnlyByText(QAbstractScrollArea* area) {
     new FocusOnPress(area, area->viewport());
 }
 
-QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth) {
+QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
     entry->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    const int width = charactersWidth(font, widthInCharacters) + 2 * innerPadding + 8;
-    if (fixedWidth)
-        entry->setFixedWidth(width);
+    const int pixels = charactersWidth(font, widthInCharacters) + 2 * innerPadding + 8;
+    if (width == EntryWidth::Fixed)
+        entry->setFixedWidth(pixels);
     else
-        entry->setMinimumWidth(width);
+        entry->setMinimumWidth(pixels);
     return entry;
 }
 

@@ -32,9 +32,12 @@ QWidget* clippingHolder(QWidget* contents, QWidget* parent);
 // A labelled panel with equal columns of at least 150 pixels.
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
 
-// Places a widget in a grid cell of the panel with outer padding; a widget that does not stretch
-// keeps its natural width and stands centred.
-void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding, bool stretch);
+// How wide a widget stands in its grid cell: its natural width, centred, or the cell's width.
+enum class CellWidth { Natural, Fill };
+
+// Places a widget in a grid cell of the panel with outer padding.
+void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding,
+           CellWidth width);
 
 QLabel* makeCaption(const QString& text);
 
@@ -42,7 +45,10 @@ QLabel* makeCaption(const QString& text);
 // bars; the Tab key still reaches the area.
 void focusOnlyByText(QAbstractScrollArea* area);
 
+// Whether an entry keeps the width it is given or may grow beyond it.
+enum class EntryWidth { Fixed, AtLeast };
+
 // An entry whose width is given in characters of its own font.
-QLineEdit* makeEntry(const QFont& font, int widthInCharacters, bool fixedWidth);
+QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width);
 
 } // namespace ostrevan

@@ -1,9 +1,9 @@
 #include "params/widgets/panels.h"
 
+#include "params/crops.h"
+#include "params/widgets/cropbox.h"
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
-#include "params/widgets/cropbox.h"
-#include "params/crops.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -76,11 +76,11 @@ ParameterPanel makeFieldPanel(QWidget* contents) {
         const InputRow& row = inputTable()[std::size_t(column)];
         const bool isPh = row.input == Input::PH;
         QLabel* caption = makeInputCaption(row);
-        place(panel.frame, caption, 1, column, captionPadding, false);
-        QLineEdit* entry = makeEntry(songti(18, true), isPh ? 9 : 10, true);
+        place(panel.frame, caption, 1, column, captionPadding, CellWidth::Natural);
+        QLineEdit* entry = makeEntry(songti(18, true), isPh ? 9 : 10, EntryWidth::Fixed);
         dressEntry(entry, row);
         const int side = isPh ? 12 : 10;
-        place(panel.frame, entry, 2, column, {side, 0, side, 0}, false);
+        place(panel.frame, entry, 2, column, {side, 0, side, 0}, CellWidth::Natural);
         addInput(panel, row.input, caption, entry);
     }
     columnOf(contents)->addWidget(panel.frame);
@@ -92,54 +92,67 @@ PlantingPanel makePlantingPanel(QWidget* contents, QWidget* tabFrom) {
     panel.frame = makePanel(u"种植参数"_s, 5, contents);
     panel.frame->setObjectName(u"planting_frame"_s);
 
-    const InputRow& sowing = inputRow(Input::SowingDate);
-    QLabel* sowingCaption = makeInputCaption(sowing);
-    place(panel.frame, sowingCaption, 0, 0, captionPadding, false);
-    QLineEdit* sowingDate = makeEntry(songti(16, true), 16, false);
-    dressEntry(sowingDate, sowing);
-    place(panel.frame, sowingDate, 1, 0, {11, 0, 11, 0}, true);
-    addInput(panel, Input::SowingDate, sowingCaption, sowingDate);
-
-    const InputRow& variety = inputRow(Input::PeanutVariety);
-    QLabel* varietyCaption = makeInputCaption(variety);
-    place(panel.frame, varietyCaption, 0, 1, {11, 5, 11, 5}, false);
-    QLineEdit* peanutVariety = makeEntry(songti(18, true), 11, false);
-    dressEntry(peanutVariety, variety);
-    place(panel.frame, peanutVariety, 1, 1, noVertical, true);
-    addInput(panel, Input::PeanutVariety, varietyCaption, peanutVariety);
+    // The columns whose entry is a plain one: caption in row 0, entry in row 1, each entry as wide
+    // as its characters or wider.
+    struct EntryColumn {
+        Input input;
+        int column;
+        int fontSize;
+        int widthInCharacters;
+        QMargins captionPadding;
+        QMargins entryPadding;
+    };
+    const QMargins wideCaption(11, 5, 11, 5);
+    const EntryColumn columns[] = {
+        {Input::SowingDate, 0, 16, 16, captionPadding, {11, 0, 11, 0}},
+        {Input::PeanutVariety, 1, 18, 11, wideCaption, noVertical},
+        {Input::RotationVariety, 3, 18, 11, wideCaption, noVertical},
+    };
+    for (const EntryColumn& column : columns) {
+        const InputRow& row = inputRow(column.input);
+        // The rotation variety's caption follows the crop: an entry dressed as a caption.
+        QLabel* caption = row.caption.isEmpty() ? nullptr : makeInputCaption(row);
+        QWidget* shownCaption = caption;
+        if (!caption) {
+            panel.rotationCaption = makeRotationCaption();
+            shownCaption = panel.rotationCaption;
+        }
+        place(panel.frame, shownCaption, 0, column.column, column.captionPadding,
+              CellWidth::Natural);
+        QLineEdit* entry =
+            makeEntry(songti(column.fontSize, true), column.widthInCharacters, EntryWidth::AtLeast);
+        dressEntry(entry, row);
+        place(panel.frame, entry, 1, column.column, column.entryPadding, CellWidth::Fill);
+        addInput(panel, row.input, caption, entry);
+    }
 
     const InputRow& crop = inputRow(Input::RotationCrop);
     QLabel* cropCaption = makeInputCaption(crop);
-    place(panel.frame, cropCaption, 0, 2, captionPadding, false);
+    place(panel.frame, cropCaption, 0, 2, captionPadding, CellWidth::Natural);
     panel.crop = makeCropBox(crop);
-    place(panel.frame, panel.crop, 1, 2, noVertical, true);
+    place(panel.frame, panel.crop, 1, 2, noVertical, CellWidth::Fill);
     addInput(panel, Input::RotationCrop, cropCaption, panel.crop->lineEdit());
     cropCaption->setBuddy(panel.crop); // on Linux a combo box is named by its label relation
+    panel.rotationCaption->setText(rotationVarietyCaption(panel.crop->lineEdit()->text()));
+    panel.entry(Input::RotationVariety)->setAccessibleName(panel.rotationCaption->text());
 
     // Shown, never saved: not an input of the table.
     panel.growthDaysCaption = makeCaption(u"花生生育天数"_s);
     panel.growthDaysCaption->setObjectName(u"label生育天数"_s);
-    place(panel.frame, panel.growthDaysCaption, 0, 4, captionPadding, false);
-    panel.growthDays = makeEntry(songti(18, true), 8, false);
+    place(panel.frame, panel.growthDaysCaption, 0, 4, captionPadding, CellWidth::Natural);
+    panel.growthDays = makeEntry(songti(18, true), 8, EntryWidth::AtLeast);
     panel.growthDays->setObjectName(u"生育天数"_s);
     panel.growthDays->setAccessibleName(panel.growthDaysCaption->text());
     panel.growthDaysCaption->setBuddy(panel.growthDays);
-    place(panel.frame, panel.growthDays, 1, 4, noVertical, true);
+    place(panel.frame, panel.growthDays, 1, 4, noVertical, CellWidth::Fill);
 
-    // Created after the growth days, so that the Tab key reaches the caption from there.
-    const InputRow& rotationVariety = inputRow(Input::RotationVariety);
-    panel.rotationCaption = makeRotationCaption();
-    panel.rotationCaption->setText(rotationVarietyCaption(panel.crop->lineEdit()->text()));
-    place(panel.frame, panel.rotationCaption, 0, 3, {11, 5, 11, 5}, false);
-    QLineEdit* rotationEntry = makeEntry(songti(18, true), 11, false);
-    dressEntry(rotationEntry, rotationVariety);
-    rotationEntry->setAccessibleName(panel.rotationCaption->text());
-    place(panel.frame, rotationEntry, 1, 3, noVertical, true);
-    addInput(panel, Input::RotationVariety, nullptr, rotationEntry);
-
-    QWidget* order[] = {tabFrom,      sowingDate,       peanutVariety,
-                        panel.crop,   panel.growthDays, panel.rotationCaption,
-                        rotationEntry};
+    QWidget* order[] = {tabFrom,
+                        panel.entry(Input::SowingDate),
+                        panel.entry(Input::PeanutVariety),
+                        panel.crop,
+                        panel.growthDays,
+                        panel.rotationCaption,
+                        panel.entry(Input::RotationVariety)};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     columnOf(contents)->addWidget(panel.frame);
