@@ -39,11 +39,13 @@ QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
         if (row.place != TopicPlace::Menu)
             continue;
         QAction* action = bar->addAction(row.caption);
+        action->setObjectName(row.caption); // as the buttons are named
         if (run)
             QObject::connect(action, &QAction::triggered, bar,
                              [run, topic = row.topic] { run(topic); });
     }
     QAction* quit = bar->addAction(u"退出"_s);
+    quit->setObjectName(quit->text());
     if (run)
         QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
     window->setMenuBar(bar);

@@ -12,9 +12,9 @@
 
 #include "app/mainwindow.h"
 #include "params/backupfile.h"
-#include "params/widgets/cropbox.h"
 #include "params/dates.h"
 #include "params/restore.h"
+#include "params/widgets/cropbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -137,10 +137,7 @@ std::vector<Operation> userOperations(QMainWindow& frame, 主界面* ui) {
             continue;
         }
         QMenuBar* bar = ui->mainmenubar;
-        QAction* action = nullptr;
-        for (QAction* entry : bar->actions())
-            if (entry->text() == topic.caption)
-                action = entry;
+        auto* action = bar->findChild<QAction*>(topic.caption);
         if (!action)
             fail(QStringLiteral("no menu entry ") + topic.caption);
         operations.push_back({QStringLiteral("menu ") + topic.caption,

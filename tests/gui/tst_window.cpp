@@ -2,10 +2,10 @@
 // drop-down and the display step.
 #include "windowfixture.h"
 
-#include "common/identity.h"
-#include "ui/fonts.h"
 #include "app/translation.h"
+#include "common/identity.h"
 #include "params/widgets/cropbox.h"
+#include "ui/fonts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,10 +34,7 @@ QPushButton* button(const WindowFixture& f, const QString& caption) {
 }
 
 QAction* menuEntry(const WindowFixture& f, const QString& caption) {
-    for (QAction* action : f.ui->mainmenubar->actions())
-        if (action->text() == caption)
-            return action;
-    return nullptr;
+    return f.find<QAction>(caption);
 }
 
 // Mouse input through the window system, as a real pointer: while the crop list is open it holds

@@ -74,8 +74,7 @@ struct WindowFixture {
             return;
         }
         QMenuBar* bar = window->menuBar();
-        for (QAction* action : bar->actions())
-            if (action->text() == caption)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        if (auto* action = find<QAction>(caption))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
     }
 };
