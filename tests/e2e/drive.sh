@@ -294,13 +294,14 @@ locate_crop_arrow()
     [ -n "$crop_arrow_box" ] || fail "found no arrow beside the crop's name (see $1)"
 }
 
-# Locates the items of the open crop list: black text inside what changed below the crop's name
-# between the two pictures (above it, a text cursor may have gone with the focus). The pointer
-# stands on the box in both, so that nothing else changes. The current crop stands highlighted
-# and is not among them.
+# Locates the items of the open crop list: the black text on the white of the list, which is what
+# appeared below the crop's name between the two pictures, as wide as the box. The pointer stands
+# on the box in both, so that little else changes; what does (a selection or text cursor that
+# went with the focus) has another width. The current crop stands highlighted, its white band
+# parting the list's white, and is not among the items.
 locate_crop_items()
 {
-    local before=$1 after=$2 changed left top name_bottom width height
+    local before=$1 after=$2 changed left top name_bottom width height list
     name_bottom=$(awk '{ print $5 + $3 }' <<<"$crop_name_box")
     read -r width height <<<"$(identify -format '%w %h' "$after")"
     changed=$(convert "$before" "$after" -crop "${width}x$((height - name_bottom))+0+$name_bottom" \
@@ -308,8 +309,20 @@ locate_crop_items()
     [ -n "$changed" ] && [ "$changed" != 0x0+0+0 ] || fail "the crop list did not open"
     read -r left top <<<"$(tr x+ '  ' <<<"$changed" | awk '{ print $3, $4 }')"
     top=$((top + name_bottom))
-    convert "$after" -crop "${changed%%+*}+$left+$top" +repage -channel RGB -threshold 35% \
+    convert "$after" -crop "${changed%%+*}+$left+$top" +repage "$scratch/changed.png"
+    # The white parts of the list: those as wide as the widest white part, and in line with it.
+    list=$(convert "$scratch/changed.png" -fuzz 3% -fill black +opaque white -fill white \
+        -opaque white -define connected-components:verbose=true -connected-components 4 null: |
+        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print $4, b[1], b[2], b[3], b[4] }' |
+        sort -n -r -k1,1 |
+        awk 'NR == 1 { w = $2; x = $4; top = $5; bottom = $5 + $3 }
+             NR > 1 && $2 == w && $4 == x {
+                 if ($5 < top) top = $5; if ($5 + $3 > bottom) bottom = $5 + $3 }
+             END { if (w) print w "x" bottom - top "+" x "+" top }')
+    [ -n "$list" ] || fail "the crop list did not open"
+    convert "$scratch/changed.png" -crop "$list" +repage -channel RGB -threshold 35% \
         -separate +channel -evaluate-sequence max -negate "$scratch/list.png"
+    read -r left top <<<"$(tr x+ '  ' <<<"$list" | awk -v l="$left" -v t="$top" '{ print $3 + l, $4 + t }')"
     mapfile -t crop_items < <(blobs "$scratch/list.png" |
         awk -v left="$left" -v top="$top" '{ $4 += left; $5 += top; print }')
 }
