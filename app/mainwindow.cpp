@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace ostrevan {
 
@@ -132,13 +133,18 @@ void 主界面::备份() {
     BackupValues values;
     for (const InputRow& row : inputTable())
         values[std::size_t(row.input)] = valueOf(row.input).get();
-    // A save that cannot be written is dropped; the old file stays whole.
-    saveBackup(dir_, values);
+    // A save that cannot be written is dropped, and the old file stays whole; the window says
+    // nothing, standard error says why, once for each reason.
+    QString why;
+    if (saveBackup(dir_, values, &why) || saveFailuresTold_.contains(why))
+        return;
+    saveFailuresTold_.insert(why);
+    std::fprintf(stderr, "%s: not saved: %s\n", qPrintable(backupFileName()), qPrintable(why));
 }
 
 void 主界面::restoreInputs() {
-    removeStaleTemporaryFiles(dir_, QDateTime::currentDateTimeUtc());
-    const std::optional<QStringList> restored = loadBackup(dir_);
+    const std::optional<QStringList> restored =
+        restoreAtStart(dir_, QDateTime::currentDateTimeUtc());
     if (!restored)
         return;
     // In file order, each through its text value: a changed checked entry runs its check at once,

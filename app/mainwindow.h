@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFrame>
+#include <QSet>
 
 class QGroupBox;
 class QLabel;
@@ -147,6 +148,8 @@ class 主界面 : public QFrame {
 
     QDate today_;
     QDir dir_;
+    // Why saves failed, each said once on standard error.
+    QSet<QString> saveFailuresTold_;
     QWidget* contents_ = nullptr;
 };
 
