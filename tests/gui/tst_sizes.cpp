@@ -5,6 +5,7 @@
 
 #include "app/widgetparts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -131,10 +131,9 @@ void TestSizes::panelsKeepTheirSize() {
     for (const QGroupBox* panel : panels)
         for (const QList<QWidget*>& row : rowsOf(parts, panel))
             for (qsizetype i = 1; i < row.size(); ++i)
-                QVERIFY2(row[i]->x() - (row[i - 1]->geometry().right() + 1) >=
-                             2 * minimumSidePadding,
-                         qPrintable(nameOf(row[i - 1]) + QStringLiteral(" touches ") +
-                                    nameOf(row[i])));
+                QVERIFY2(
+                    row[i]->x() - (row[i - 1]->geometry().right() + 1) >= 2 * minimumSidePadding,
+                    qPrintable(nameOf(row[i - 1]) + QStringLiteral(" touches ") + nameOf(row[i])));
     for (QWidget* caption : parts) {
         if (qobject_cast<QLabel*>(caption) || caption == f.ui->label轮作品种)
             QVERIFY2(caption->width() >= neededWidth(caption), qPrintable(nameOf(caption)));
@@ -186,7 +185,8 @@ void TestSizes::resultAreaSpansTheWindow() {
             const int last = line.textStart() + line.textLength() - 1;
             QTextCursor cursor(block);
             cursor.setPosition(block.position() + last);
-            const int lastLeft = area->viewport()->mapTo(f.window.get(), area->cursorRect(cursor).topLeft()).x();
+            const int lastLeft =
+                area->viewport()->mapTo(f.window.get(), area->cursorRect(cursor).topLeft()).x();
             const qreal advance = line.cursorToX(last + 1) - line.cursorToX(last);
             QVERIFY2(lastLeft + advance <= viewportRight + 1,
                      qPrintable(QStringLiteral("line %1 ends at %2, the text at %3")

@@ -19,9 +19,9 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QStyleOptionComboBox>
-#include <QWheelEvent>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 using namespace ostrevan;
 
@@ -63,8 +63,8 @@ QPoint pointOnCropBox(CropBox* box, const QString& part, double where) {
         option.initFrom(box);
         option.editable = true;
         option.subControls = QStyle::SC_All;
-        const QRect arrow =
-            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, box);
         return arrow.center();
     }
     QLineEdit* name = box->lineEdit();
@@ -409,9 +409,11 @@ void TestWindow::clickOnCropNamePicksFromList_data() {
     QTest::newRow("quick click on the name") << "name" << 0.5 << 0;
     QTest::newRow("quick click at the left end of the text field") << "name" << 0.02 << 0;
     QTest::newRow("quick click at the right end of the text field") << "name" << 0.98 << 0;
-    QTest::newRow("press on the name held past a double-click") << "name" << 0.5 << doubleClick + 100;
+    QTest::newRow("press on the name held past a double-click")
+        << "name" << 0.5 << doubleClick + 100;
     QTest::newRow("quick click on the arrow") << "arrow" << 0.0 << 0;
-    QTest::newRow("press on the arrow held past a double-click") << "arrow" << 0.0 << doubleClick + 100;
+    QTest::newRow("press on the arrow held past a double-click")
+        << "arrow" << 0.0 << doubleClick + 100;
 }
 
 // The list opens on the press and stays open when the button comes up, however long it was held;
@@ -528,7 +530,7 @@ void TestWindow::failedCheckKeepsCropListClosed() {
 
 void TestWindow::wheelOnCropBoxPicksNeighbour_data() {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<int>("notch"); // the wheel turned towards the user is negative
+    QTest::addColumn<int>("notch");  // the wheel turned towards the user is negative
     QTest::addColumn<QString>("to"); // empty: nothing happens
     QTest::newRow("down from 玉米") << "玉米" << -120 << "甘薯";
     QTest::newRow("up from 玉米") << "玉米" << 120 << "水稻";
