@@ -68,6 +68,9 @@ void 主界面::createPlantingPanel() {
     生育天数V.bind(生育天数);
     label轮作品种V.bind(label轮作品种);
     轮作作物->onPicked([this] { rotatingcrop(); });
+    // A press that moves the focus into the drop-down runs the check of the entry it leaves; where
+    // that fails, the focus goes back there and the list stays closed.
+    轮作作物->openOnlyIf([this] { return !checks.isMovingFocus(); });
 }
 
 void 主界面::createButtonPanel() {

@@ -21,12 +21,32 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ostrevan {
 
-QWidget* makeContents(QMainWindow* window) {
-    auto* contents = new QWidget;
-    auto* column = new QVBoxLayout(contents);
+namespace {
+
+QVBoxLayout* makeColumn(QWidget* widget) {
+    auto* column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    window->setCentralWidget(clippingHolder(contents, window));
+    return column;
+}
+
+// The column of the whole window, which holds the panels' column and, below it, the result area.
+QVBoxLayout* windowColumnOf(QWidget* contents) {
+    return columnOf(contents->parentWidget()->parentWidget());
+}
+
+} // namespace
+
+// The panels keep their width and are cut off at the window's right edge, but the result area
+// below them spans the window's width, so that its lines wrap where the window ends and its
+// scroll bar stays in sight. Only a window lower than the panels and the area together cuts the
+// whole column off at the bottom.
+QWidget* makeContents(QMainWindow* window) {
+    auto* whole = new QWidget;
+    auto* contents = new QWidget;
+    makeColumn(contents);
+    makeColumn(whole)->addWidget(clippingHolder(contents, whole, Clip::RightEdge));
+    window->setCentralWidget(clippingHolder(whole, window, Clip::RightAndBottomEdge));
     return contents;
 }
 
@@ -103,7 +123,7 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
     setColour(area, QPalette::Base, QColor(245, 222, 179)); // wheat
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
     area->setLineWidth(2);
-    columnOf(contents)->addWidget(area, 1);
+    windowColumnOf(contents)->addWidget(area, 1);
     return area;
 }
 

@@ -20,8 +20,9 @@ namespace ostrevan {
 
 using TopicHandler = std::function<void(Topic)>;
 
-// The top-to-bottom column the window's contents stand in, set as the window's central widget in
-// a holder that cuts them off in a window smaller than they need.
+// The top-to-bottom column the panels stand in, above the result area, set into the window in
+// holders that cut the panels off at the right edge of a window narrower than they need, and the
+// whole off at the bottom edge of a window lower than the panels and the result area together.
 QWidget* makeContents(QMainWindow* window);
 
 // The topics of the menu from left to right, then "退出", which closes the window.
@@ -32,6 +33,7 @@ QLabel* makeSponsorLine(QWidget* contents);
 // Panel "功能按钮区": a button for each topic of the buttons, reached by the Tab key from tabFrom.
 QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandler& run);
 
+// The result area, below the column of the panels, across the window's width.
 QPlainTextEdit* makeResultArea(QWidget* contents);
 
 // The character format of a result-area style; the base style is the area's own font.

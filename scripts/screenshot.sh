@@ -5,37 +5,44 @@
 # tools/ostrevan_grabwindow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb.sh
 out=$(realpath -m "${1:-build/screenshot.png}")
 binary=$(realpath build/ostrevan)
 grab=$(realpath build/tools/ostrevan_grabwindow)
 work=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${app:-}" 2>/dev/null || true; stop_private_xvfb; rm -rf "$work"' EXIT
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_private_xvfb 2560x1440x24 "$work" || exit 1
 
-(cd "$work" && exec "$binary") &
+mkdir "$work/cwd"
+(cd "$work/cwd" && exec "$binary") &
 app=$!
 window=""
-for _ in $(seq 200); do
+deadline=$((SECONDS + 120)) # a cold start on a busy machine builds the font cache first
+while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    process_is_running "$app" || { echo "the program ended before it showed its window" >&2; exit 1; }
     info=$(xwininfo -name Ostrevan 2>/dev/null) || info=""
     if grep -q 'Map State: IsViewable' <<<"$info"; then
         window=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\) .*/\1/p' <<<"$info")
-        break
+    else
+        sleep 0.1
     fi
-    sleep 0.1
 done
 [ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
-sleep 1 # let the first frames settle
-"$grab" "$window" "$out"
+# The first frames have settled when two pictures in a row are alike. A blinking text cursor can
+# keep them from settling; the last picture then stands.
+previous=""
+for _ in $(seq 20); do
+    "$grab" "$window" "$out"
+    current=$(md5sum <"$out")
+    [ "$current" = "$previous" ] && break
+    previous=$current
+    sleep 0.2
+done
 kill "$app"
 wait "$app" 2>/dev/null || true
 echo "Screenshot of the window: $out"

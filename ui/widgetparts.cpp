@@ -20,13 +20,20 @@ namespace {
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
 // among siblings) and no container widgets are built. In a cell too small for both, the padding
-// gives way and the widget keeps its size: padding is space, not part of an entry or caption.
+// gives way and the widget keeps its size: padding is space, not part of an entry or caption. The
+// side padding gives way only down to a few pixels, so that neighbours in a row never touch: a
+// panel narrower than that is cut off at the window's edge instead.
 class PaddedItem : public QWidgetItem {
   public:
     PaddedItem(QWidget* widget, QMargins padding)
         : QWidgetItem(widget), padding_(padding), used_(padding) {}
 
     QSize sizeHint() const override { return QWidgetItem::sizeHint().grownBy(padding_); }
+    QSize minimumSize() const override {
+        return QWidgetItem::minimumSize().grownBy(
+            QMargins(std::min(padding_.left(), minimumSidePadding), 0,
+                     std::min(padding_.right(), minimumSidePadding), 0));
+    }
     QSize maximumSize() const override { return QWidgetItem::maximumSize().grownBy(padding_); }
     void setGeometry(const QRect& rect) override {
         used_ = paddingIn(rect.size());
@@ -58,11 +65,13 @@ class PaddedItem : public QWidgetItem {
 };
 
 // The layout of the clipping holder: its one item gets the holder's size, but never less than
-// the item's minimum, while the holder itself asks for no minimum, so the window stays free to be
-// made as small as the user likes.
+// the item's minimum, while the holder itself asks for no minimum in the directions it clips, so
+// the window stays free to be made as small as the user likes.
 class ClippingLayout : public QLayout {
   public:
-    explicit ClippingLayout(QWidget* holder) : QLayout(holder) { setContentsMargins(0, 0, 0, 0); }
+    ClippingLayout(QWidget* holder, Clip clip) : QLayout(holder), clip_(clip) {
+        setContentsMargins(0, 0, 0, 0);
+    }
     ~ClippingLayout() override { delete item_; }
 
     void addItem(QLayoutItem* item) override {
@@ -76,7 +85,11 @@ class ClippingLayout : public QLayout {
     }
 
     QSize sizeHint() const override { return item_ ? item_->sizeHint() : QSize(0, 0); }
-    QSize minimumSize() const override { return QSize(0, 0); }
+    QSize minimumSize() const override {
+        if (!item_ || clip_ == Clip::RightAndBottomEdge)
+            return QSize(0, 0);
+        return QSize(0, item_->minimumSize().height());
+    }
     Qt::Orientations expandingDirections() const override {
         return item_ ? item_->expandingDirections() : Qt::Orientations();
     }
@@ -87,6 +100,7 @@ class ClippingLayout : public QLayout {
     }
 
   private:
+    Clip clip_;
     QLayoutItem* item_ = nullptr;
 };
 
@@ -121,9 +135,11 @@ QVBoxLayout* columnOf(QWidget* contents) {
     return static_cast<QVBoxLayout*>(contents->layout());
 }
 
-QWidget* clippingHolder(QWidget* contents, QWidget* parent) {
+QWidget* clippingHolder(QWidget* contents, QWidget* parent, Clip clip) {
     auto* holder = new QWidget(parent);
-    (new ClippingLayout(holder))->addWidget(contents);
+    (new ClippingLayout(holder, clip))->addWidget(contents);
+    if (clip == Clip::RightEdge)
+        holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return holder;
 }
 

@@ -20,14 +20,22 @@ namespace ostrevan {
 // Inner padding of captions and entries, in pixels on each side.
 inline constexpr int innerPadding = 2;
 
+// The outer padding left and right of a caption, input or button in a narrow window, in pixels:
+// what the padding keeps when it gives way.
+inline constexpr int minimumSidePadding = 3;
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // The top-to-bottom column of the window's contents.
 QVBoxLayout* columnOf(QWidget* contents);
 
+// Which of the contents' edges a clipping holder may cut off.
+enum class Clip { RightEdge, RightAndBottomEdge };
+
 // A holder that keeps the contents at its top left and never makes them smaller than they need:
-// in a smaller holder they are cut off at the right and bottom edge.
-QWidget* clippingHolder(QWidget* contents, QWidget* parent);
+// in a smaller holder they are cut off at the right edge (and, where asked, the bottom edge). The
+// holder asks for no minimum in those directions; in the other it asks for what the contents need.
+QWidget* clippingHolder(QWidget* contents, QWidget* parent, Clip clip);
 
 // A labelled panel with equal columns of at least 150 pixels.
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
@@ -35,7 +43,8 @@ QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
 // How wide a widget stands in its grid cell: its natural width, centred, or the cell's width.
 enum class CellWidth { Natural, Fill };
 
-// Places a widget in a grid cell of the panel with outer padding.
+// Places a widget in a grid cell of the panel with outer padding. In a narrow panel the padding
+// gives way, but the side padding only down to minimumSidePadding.
 void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padding,
            CellWidth width);
 

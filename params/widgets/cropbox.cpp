@@ -1,6 +1,7 @@
 #include "params/widgets/cropbox.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -16,12 +17,15 @@ CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) :
     lineEdit()->setReadOnly(true);
     lineEdit()->setAlignment(Qt::AlignCenter);
     lineEdit()->installEventFilter(this);
+    // Reached by Tab; a left press takes the focus in openByPress. Qt would give it on a press of
+    // any button and on the wheel, and the entry left would run its check.
+    setFocusPolicy(Qt::TabFocus);
     // The list's frame is the pop-up window that holds the pointer while the list is open.
     view()->parentWidget()->installEventFilter(this);
     // Picking the item that is already current does not change the index, so the text is set
     // here: after a restored crop outside the list, picking the current item must show it.
     // A crop the program shows (a restored one) becomes the current item where it is one, so that
-    // the arrow keys and the list go on from it.
+    // the arrow keys, the wheel and the list go on from it.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         const int index = findText(text, Qt::MatchExactly);
         if (index >= 0 && index != currentIndex())
@@ -40,38 +44,80 @@ void CropBox::hidePopup() {
 }
 
 bool CropBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        return filterNamePress();
+    if (watched == lineEdit())
+        return filterNameEvent(event) || QComboBox::eventFilter(watched, event);
     if (watched == view()->parentWidget())
         return filterListEvent(event) || QComboBox::eventFilter(watched, event);
     return QComboBox::eventFilter(watched, event);
 }
 
-bool CropBox::filterNamePress() {
-    lineEdit()->setFocus(Qt::MouseFocusReason);
-    showPopup();
-    openedByPress_ = true;
-    return true;
+// The text field would select and take the focus on its own; every button is the box's.
+bool CropBox::filterNameEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            openByPress();
+        return true;
+    case QEvent::MouseButtonRelease:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// While the list is open it receives every press and release, also those outside it. Qt lets
-// the list stay open after the opening press only for a press on the arrow; for a press on the
-// text it would close the list again when the button comes up.
+// The arrow and the frame around the text.
+void CropBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        openByPress();
+    event->accept();
+}
+
+void CropBox::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void CropBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void CropBox::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
+
+void CropBox::openByPress() {
+    lineEdit()->setFocus(Qt::MouseFocusReason);
+    if (mayOpen_ && !mayOpen_())
+        return;
+    showPopup();
+    openedByPress_ = true;
+}
+
+bool CropBox::isOnBox(QPointF globalPosition) const {
+    return rect().contains(mapFromGlobal(globalPosition.toPoint()));
+}
+
+// While the list is open its frame receives every press and release outside the list, also
+// those on the box. A press on the box keeps the list open, as it would open it; its release, and
+// the release of the press that opened the list, wherever and however late it comes, are not
+// a click elsewhere: Qt would close the list on them.
 bool CropBox::filterListEvent(QEvent* event) {
-    QWidget* frame = view()->parentWidget();
-    if (event->type() == QEvent::MouseButtonRelease && openedByPress_) {
-        openedByPress_ = false;
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress) {
-        openedByPress_ = false;
-        // A press on the text while the list is open only closes it: Qt would hand the press on
-        // to the text afterwards, which would open the list at once again.
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (openedByPress_) {
+            openedByPress_ = false;
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto* press = static_cast<QMouseEvent*>(event);
-        const QPoint onName = lineEdit()->mapFromGlobal(press->globalPosition().toPoint());
-        frame->setAttribute(Qt::WA_NoMouseReplay, lineEdit()->rect().contains(onName));
+        openedByPress_ = isOnBox(press->globalPosition());
+        return openedByPress_;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace ostrevan

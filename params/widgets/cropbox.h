@@ -8,25 +8,43 @@ namespace ostrevan {
 // The rotation-crop drop-down: offers only its items and takes no typing, yet can show any text
 // the program puts into it (a crop restored from a backup file that is not in the list). A plain
 // read-only combo box can only show one of its items, so this one is editable with a read-only
-// line edit; a click on the text opens the list as on a read-only box.
+// line edit.
+//
+// The mouse: a press of the left button anywhere on the box, its text or its arrow, short or
+// long, single or double, opens the list, and the list stays open until an item is picked,
+// Escape is pressed or the user clicks elsewhere. The press moves the focus into the box first,
+// which runs the check of the entry it leaves; where that check fails and takes the focus back,
+// the list stays closed. Other buttons do nothing: no list, no context menu, no focus. The wheel
+// over the box picks the crop above or below as a pick from the list does, without taking the
+// focus, so the entry being edited keeps it and runs no check.
 class CropBox : public QComboBox {
   public:
     CropBox(const QStringList& items, const QFont& font, QWidget* parent = nullptr);
 
     // Runs after the picked item's text is shown, also when the same item is picked again.
     void onPicked(std::function<void()> handler) { picked_ = std::move(handler); }
+    // Asked after a press has moved the focus into the box: false when the focus is about to
+    // go back to the entry just left, whose check failed.
+    void openOnlyIf(std::function<bool()> mayOpen) { mayOpen_ = std::move(mayOpen); }
 
     void hidePopup() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    bool filterNamePress();
+    bool filterNameEvent(QEvent* event);
     bool filterListEvent(QEvent* event);
+    void openByPress();
+    bool isOnBox(QPointF globalPosition) const;
 
     std::function<void()> picked_;
-    // The list was opened by a press on the text, whose release is still to come.
+    std::function<bool()> mayOpen_;
+    // A press on the box opened the list or kept it open, and its release is still to come.
     bool openedByPress_ = false;
 };
 

@@ -31,6 +31,8 @@ class EntryChecks : public QObject {
     void giveFocus(QWidget* target);
     // Drops a queued move: start-up hands the focus to the growth-days entry in the end.
     void cancelPendingFocus() { pending_ = nullptr; }
+    // A failed check has queued a move of the focus that has not yet happened.
+    bool isMovingFocus() const { return !pending_.isNull(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,11 +4,17 @@
 # byte for byte, whether the process lives, its exit status. Every step leaves a picture of the
 # window in the screenshot folder, named by test and step.
 #
-# Usage: drive.sh close|session PROGRAM WMDELETE SCREENSHOT-DIR
+# Usage: drive.sh close|session|hidpi|cropbox PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
 #   session  edit, save, close, restart, restore, pick crops by keyboard and mouse, quit by menu
 #   hidpi    at scale factor 2: the layout stays whole (all fourteen buttons seen and working)
+#   cropbox  the crop box under the wheel, the right button, a failed check, a long press on its
+#            arrow and a double-click on its name
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
+#
+# Every wait is for a condition (a window, a picture that changed and settled, a file's bytes, an
+# ended process) with a deadline long enough for a machine busy with other builds; a run that
+# meets the conditions early goes on at once.
 set -Eeuo pipefail
 trap 'echo "FAIL [$test_name/${step:-setup}]: line $LINENO: $BASH_COMMAND" >&2' ERR
 
@@ -17,10 +23,12 @@ program=$(realpath -m "${2:?program}")
 wmdelete=${3:-}
 shot_dir=${4:?screenshot folder}
 
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+
 readonly backup_name=Ostrevanbackdata.txt
-readonly start_seconds=20 # a cold start on a busy machine builds the font cache
-readonly step_seconds=8
-readonly exit_seconds=5
+readonly start_seconds=120 # a cold start on a busy machine builds the font cache
+readonly step_seconds=60
+readonly exit_seconds=60
 
 fail()
 {
@@ -29,6 +37,7 @@ fail()
         echo "program output:" >&2
         tail -n 20 "$scratch/program.log" >&2
     fi
+    describe_private_xvfb
     exit 1
 }
 
@@ -44,6 +53,9 @@ check_tools()
     for tool in Xvfb xdotool import convert identify cmp md5sum; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
+    for tool in xdpyinfo; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
     [ ${#missing[@]} -eq 0 ] || skip "missing ${missing[*]} (scripts/setup.sh installs them)"
     if [ -z "$wmdelete" ] || [ ! -x "$wmdelete" ]; then
         skip "the close-message helper was not built (X11 development files missing at configure)"
@@ -57,7 +69,6 @@ scratch=$(mktemp -d)
 work=$scratch/work # the program's working directory: starts empty
 mkdir -m 700 "$scratch/runtime"
 mkdir "$work"
-xvfb=""
 app=""
 window=""
 window_size=""
@@ -68,43 +79,20 @@ cleanup()
     if [ -n "$app" ]; then
         kill "$app" 2>/dev/null || true
     fi
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it once it accepts connections.
 start_display()
 {
-    Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$scratch/display" \
-        >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
-    local tries
-    for ((tries = 0; tries < 100; ++tries)); do
-        [ -s "$scratch/display" ] && break
-        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb ended: $(cat "$scratch/xvfb.log")"
-        sleep 0.1
-    done
-    [ -s "$scratch/display" ] || fail "Xvfb gave no display number"
-    DISPLAY=":$(head -n 1 "$scratch/display")"
-    export DISPLAY
-}
-
-# An exited child stays a zombie until waited for, and kill -0 still finds a zombie.
-is_running()
-{
-    local pid=$1 state=""
-    [ -r "/proc/$pid/stat" ] || return 1
-    read -r _ _ state _ <"/proc/$pid/stat" || return 1
-    [ "$state" != Z ] && [ "$state" != X ]
+    start_private_xvfb 2560x1440x24 "$scratch" || fail "no virtual X display"
 }
 
 expect_running()
 {
-    if ! is_running "$app"; then
+    if ! process_is_running "$app"; then
         local status=0
         wait "$app" || status=$?
         app=""
@@ -140,10 +128,10 @@ expect_exit_status()
 {
     local wanted=$1 tries status=0
     for ((tries = 0; tries < exit_seconds * 10; ++tries)); do
-        is_running "$app" || break
+        process_is_running "$app" || break
         sleep 0.1
     done
-    is_running "$app" && fail "the program still runs $exit_seconds s after being closed"
+    process_is_running "$app" && fail "the program still runs $exit_seconds s after being closed"
     wait "$app" || status=$?
     app=""
     [ "$status" -eq "$wanted" ] || fail "exit status $status, expected $wanted"
@@ -185,21 +173,30 @@ result_digest()
     digest "$scratch/result.png" -crop "$result_region"
 }
 
-# Waits until the result area shows something new and has settled.
-wait_result_change()
+window_digest()
 {
-    local before=$1 previous="" current tries
-    for ((tries = 0; tries < step_seconds * 10; ++tries)); do
+    capture "$scratch/window.png"
+    digest "$scratch/window.png"
+}
+
+# Waits until what the digest function shows is new and has settled.
+wait_change()
+{
+    local of=$1 before=$2 what=$3 previous="" current
+    local deadline=$((SECONDS + step_seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         expect_running
-        current=$(result_digest)
+        current=$("$of")
         if [ "$current" != "$before" ] && [ "$current" = "$previous" ]; then
             return 0
         fi
         previous=$current
         sleep 0.1
     done
-    fail "the result area did not change"
+    fail "$what did not change"
 }
+
+wait_result_change() { wait_change result_digest "$1" "the result area"; }
 
 # ---------------------------------------------------------------- finding the targets
 
@@ -218,15 +215,21 @@ blobs()
         sort -n -k1,1 -k4,4
 }
 
+# The button captions of a picture: the only dark-green text.
+find_buttons()
+{
+    convert "$1" -fuzz 12% -fill white +opaque '#006400' -fill black -opaque '#006400' \
+        -negate "$scratch/buttons.png"
+    mapfile -t button_boxes < <(blobs "$scratch/buttons.png")
+}
+
 # Locates the targets on the first picture of a run. The layout follows the fonts; reading it
 # from the picture keeps the clicks right where the fonts differ. Buttons are the only dark-green
 # text; the menu entries are the topmost black text, the last of them "退出".
 locate_targets()
 {
     local picture=$1
-    convert "$picture" -fuzz 12% -fill white +opaque '#006400' -fill black -opaque '#006400' \
-        -negate "$scratch/buttons.png"
-    mapfile -t button_boxes < <(blobs "$scratch/buttons.png")
+    find_buttons "$picture"
     [ ${#button_boxes[@]} -eq 14 ] ||
         fail "found ${#button_boxes[@]} button captions instead of 14 (see $picture)"
 
@@ -240,6 +243,21 @@ locate_targets()
         awk '{ b = $5 + $3; if (b > m) m = b } END { print m }')
     read -r width height <<<"$(identify -format '%w %h' "$picture")"
     result_region="$((width - 40))x$((height - bottom - 30))+10+$((bottom + 20))"
+}
+
+# Takes the first picture once the window shows all its buttons: on a busy machine a window may
+# be painted in several goes, each of which can look settled for a moment.
+snapshot_painted()
+{
+    local deadline=$((SECONDS + step_seconds))
+    snapshot "$1"
+    find_buttons "$last_picture"
+    while [ ${#button_boxes[@]} -ne 14 ] && [ "$SECONDS" -lt "$deadline" ]; do
+        shot_index=$((shot_index - 1))
+        sleep 0.2
+        snapshot "$1"
+        find_buttons "$last_picture"
+    done
 }
 
 centre_of() { awk '{ print int($4 + $2 / 2), int($5 + $3 / 2) }' <<<"$1"; }
@@ -264,22 +282,88 @@ locate_crop_name()
     [ -n "$crop_name_box" ] || fail "found no crop name under its caption (see $picture)"
 }
 
-# Locates the items of the open crop list: black text inside what changed between the two
-# pictures, below the crop's name. The pointer stands on the name in both, so that nothing else
-# changes. The current crop stands highlighted in white and is not among them.
+# Locates the crop box's arrow: the small grey mark right of the crop's name, in the same row,
+# lighter than the text.
+locate_crop_arrow()
+{
+    convert "$1" -channel RGB -threshold 45% -separate +channel -evaluate-sequence max \
+        -negate "$scratch/grey.png"
+    crop_arrow_box=$(blobs "$scratch/grey.png" |
+        awk -v name="$crop_name_box" 'BEGIN { split(name, n, " ") }
+            $4 > n[4] + n[2] && $5 < n[5] + n[3] && $5 + $3 > n[5] && $2 < 25 { print; exit }')
+    [ -n "$crop_arrow_box" ] || fail "found no arrow beside the crop's name (see $1)"
+}
+
+# Locates the items of the open crop list: the black text on the white of the list, which is what
+# appeared below the crop's name between the two pictures, as wide as the box. The pointer stands
+# on the box in both, so that little else changes; what does (a selection or text cursor that
+# went with the focus) has another width. The current crop stands highlighted, its white band
+# parting the list's white, and is not among the items.
 locate_crop_items()
 {
-    local before=$1 after=$2 changed left top name_bottom
-    changed=$(convert "$before" "$after" -compose difference -composite -threshold 0 \
-        -format '%@' info:)
+    local before=$1 after=$2 changed left top name_bottom width height list
+    name_bottom=$(awk '{ print $5 + $3 }' <<<"$crop_name_box")
+    read -r width height <<<"$(identify -format '%w %h' "$after")"
+    changed=$(convert "$before" "$after" -crop "${width}x$((height - name_bottom))+0+$name_bottom" \
+        +repage -compose difference -composite -threshold 0 -format '%@' info:)
     [ -n "$changed" ] && [ "$changed" != 0x0+0+0 ] || fail "the crop list did not open"
     read -r left top <<<"$(tr x+ '  ' <<<"$changed" | awk '{ print $3, $4 }')"
-    name_bottom=$(awk '{ print $5 + $3 }' <<<"$crop_name_box")
-    convert "$after" -crop "$changed" +repage -channel RGB -threshold 35% -separate +channel \
-        -evaluate-sequence max -negate "$scratch/list.png"
+    top=$((top + name_bottom))
+    convert "$after" -crop "${changed%%+*}+$left+$top" +repage "$scratch/changed.png"
+    # The white parts of the list: those as wide as the widest white part, and in line with it.
+    list=$(convert "$scratch/changed.png" -fuzz 3% -fill black +opaque white -fill white \
+        -opaque white -define connected-components:verbose=true -connected-components 4 null: |
+        awk '$NF ~ /255\)$/ { split($2, b, /[x+]/); print $4, b[1], b[2], b[3], b[4] }' |
+        sort -n -r -k1,1 |
+        awk 'NR == 1 { w = $2; x = $4; top = $5; bottom = $5 + $3 }
+             NR > 1 && $2 == w && $4 == x {
+                 if ($5 < top) top = $5; if ($5 + $3 > bottom) bottom = $5 + $3 }
+             END { if (w) print w "x" bottom - top "+" x "+" top }')
+    [ -n "$list" ] || fail "the crop list did not open"
+    convert "$scratch/changed.png" -crop "$list" +repage -channel RGB -threshold 35% \
+        -separate +channel -evaluate-sequence max -negate "$scratch/list.png"
+    read -r left top <<<"$(tr x+ '  ' <<<"$list" | awk -v l="$left" -v t="$top" '{ print $3 + l, $4 + t }')"
     mapfile -t crop_items < <(blobs "$scratch/list.png" |
-        awk -v left="$left" -v top="$top" -v below="$name_bottom" \
-            '{ $4 += left; $5 += top } $5 > below')
+        awk -v left="$left" -v top="$top" '{ $4 += left; $5 += top; print }')
+}
+
+# Opens the crop list with the action (a function given the target) and checks that the list
+# stands open once the action is over: the five crops besides the current one below its name.
+open_crop_list()
+{
+    local action=$1 target=$2 closed
+    point_at "$target"
+    snapshot pointed
+    closed=$last_picture
+    "$action" "$target"
+    snapshot crop-list-open
+    locate_crop_items "$closed" "$last_picture"
+    [ ${#crop_items[@]} -eq 5 ] || fail "the crop list is not open: ${#crop_items[@]} items" \
+        "where the five crops besides the current one should stand (see $last_picture)"
+}
+
+# The place of a crop among the items of the open list, which leaves out the current crop;
+# crops count from 0 in the list's order.
+item_of() { echo $(($1 < $2 ? $1 : $1 - 1)); }
+
+# A press held on the target well past a double-click (Qt's interval: 400 ms) once it has shown
+# its effect, then the release.
+long_press()
+{
+    local before
+    before=$(window_digest)
+    timeout "$step_seconds" xdotool mousedown 1 || fail "cannot press at $(centre_of "$1")"
+    wait_change window_digest "$before" "the window"
+    sleep 0.6 # the hold itself, not a wait for the program
+    timeout "$step_seconds" xdotool mouseup 1 || fail "cannot release at $(centre_of "$1")"
+}
+
+# Two clicks 80 ms apart; the program tells a double-click by the X server's time stamps, however
+# late it reads them.
+double_click()
+{
+    timeout "$step_seconds" xdotool click --repeat 2 --delay 80 1 ||
+        fail "cannot double-click at $(centre_of "$1")"
 }
 
 # A move with --sync waits for the pointer to move, so it is left out where the pointer stands.
@@ -349,6 +433,8 @@ readonly backup_template='{"\u9762\u79ef": "@AREA@", "\u6709\u6548\u6c2e": "93",
 readonly rice='\u6c34\u7a3b'
 readonly sugarcane='\u7518\u8517'
 readonly soybean='\u5927\u8c46'
+readonly maize='\u7389\u7c73'
+readonly sesame='\u829d\u9ebb'
 
 # backup_line AREA CALCIUM CROP: the year is the local calendar's, as the program's.
 backup_line()
@@ -367,7 +453,7 @@ first_start()
 {
     step="start"
     start_program
-    snapshot start
+    snapshot_painted start
     locate_targets "$last_picture"
     expect_empty_work_dir # reading a missing file creates none
 }
@@ -424,7 +510,7 @@ test_session()
     # entries. The file is set aside first, so that only that save can bring it back.
     step="restart"
     start_program
-    snapshot restarted
+    snapshot_painted restarted
     locate_targets "$last_picture"
     mv "$backup" "$scratch/saved-before"
     before=$(result_digest)
@@ -453,15 +539,8 @@ test_session()
     # click on 大豆 then picks it as the keyboard does: the notice shows, nothing is saved.
     step="open-crop-list"
     locate_crop_name "$last_picture"
-    point_at "$crop_name_box"
-    snapshot crop-name-pointed
-    local closed=$last_picture
     before=$(result_digest)
-    click_box "$crop_name_box"
-    snapshot crop-list-open
-    locate_crop_items "$closed" "$last_picture"
-    [ ${#crop_items[@]} -eq 5 ] || fail "the crop list is not open: ${#crop_items[@]} items" \
-        "where the five crops besides the current one should stand (see $last_picture)"
+    open_crop_list click_box "$crop_name_box"
 
     step="pick-soybean"
     click_box "${crop_items[3]}"
@@ -502,6 +581,91 @@ test_hidpi()
     expect_exit_status 0
 }
 
+# The crop box as a new user meets it with a real mouse. The crops count from 0 in the list's
+# order: 水稻, 玉米, 甘薯, 大豆, 芝麻, 甘蔗.
+test_cropbox()
+{
+    first_start
+
+    # A notch of the wheel over the box, the pointer moved there without a click, picks the next
+    # crop; the calcium entry keeps the focus and zz, which its check would empty.
+    step="wheel-over-crop"
+    keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+    type_text zz
+    locate_crop_name "$last_picture"
+    point_at "$crop_name_box"
+    local before
+    before=$(result_digest)
+    timeout "$step_seconds" xdotool click 5 || fail "cannot turn the wheel"
+    wait_result_change "$before"
+    snapshot wheel-turned
+    expect_empty_work_dir # a pick saves nothing
+    type_text 9
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line 50 zz9 "$maize")"
+    wait_result_change "$before"
+    snapshot wheel-saved
+
+    # A press on the name leaves the calcium entry, whose check fails: the focus goes back there,
+    # the list stays closed and the keys go on to the entry.
+    step="failed-check"
+    locate_crop_name "$last_picture"
+    click_box "$crop_name_box"
+    type_text 4
+    before=$(result_digest)
+    click_button 5
+    expect_backup "$(backup_line 50 4 "$maize")"
+    wait_result_change "$before"
+    snapshot check-failed-saved
+
+    # A right click does nothing; the next left click opens the list and a pick works.
+    step="right-click"
+    locate_crop_name "$last_picture"
+    point_at "$crop_name_box"
+    timeout "$step_seconds" xdotool click 3 || fail "cannot right-click"
+    open_crop_list click_box "$crop_name_box"
+    before=$(result_digest)
+    click_box "${crop_items[$(item_of 3 1)]}"
+    wait_result_change "$before"
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line 50 4 "$soybean")"
+    wait_result_change "$before"
+    snapshot soybean-saved
+
+    # A press on the arrow held long leaves the list open when the button comes up.
+    step="long-press-on-arrow"
+    locate_crop_name "$last_picture"
+    locate_crop_arrow "$last_picture"
+    open_crop_list long_press "$crop_arrow_box"
+    before=$(result_digest)
+    click_box "${crop_items[$(item_of 4 3)]}"
+    wait_result_change "$before"
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line 50 4 "$sesame")"
+    wait_result_change "$before"
+    snapshot sesame-saved
+
+    # A double-click on the name opens the list and leaves it open.
+    step="double-click-on-name"
+    locate_crop_name "$last_picture"
+    open_crop_list double_click "$crop_name_box"
+    before=$(result_digest)
+    click_box "${crop_items[$(item_of 5 4)]}"
+    wait_result_change "$before"
+    before=$(result_digest)
+    click_button 1
+    expect_backup "$(backup_line 50 4 "$sugarcane")"
+    wait_result_change "$before"
+    snapshot sugarcane-saved
+
+    step="close-control"
+    "$wmdelete" "$window" || fail "the close message could not be sent"
+    expect_exit_status 0
+}
+
 check_tools
 mkdir -p "$shot_dir"
 rm -f "$shot_dir/$test_name"-*.png
@@ -512,6 +676,7 @@ case $test_name in
 close) test_close ;;
 session) test_session ;;
 hidpi) test_hidpi ;;
+cropbox) test_cropbox ;;
 *) fail "unknown test $test_name" ;;
 esac
 echo "PASS [$test_name]; screenshots: $shot_dir/$test_name-*.png"

@@ -9,11 +9,12 @@
 #   as its argument); without it the program is ended with SIGTERM.
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
 set -Eeuo pipefail
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 
 build=$(realpath "${1:?build directory}")
 close_helper=${2:-}
 readonly app_id=org.example.ostrevan
-readonly window_seconds=30 # a cold start builds the font cache first
+readonly window_seconds=120 # a cold start on a busy machine builds the font cache first
 
 fail() {
     echo "FAIL: $*" >&2
@@ -31,17 +32,16 @@ skip() {
     exit 77
 }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xdotool appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xdpyinfo xdotool appstreamcli; do
     command -v "$tool" >/dev/null 2>&1 || skip "missing $tool (scripts/setup.sh installs it)"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "no CPackConfig.cmake in $build"
 
 scratch=$(mktemp -d)
-xvfb=""
 app=""
 cleanup() {
     [ -z "$app" ] || kill -KILL "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    stop_private_xvfb
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
@@ -90,19 +90,8 @@ check_files() {
     fi
 }
 
-# Xvfb picks a free display number itself and writes it once it accepts connections.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" \
-        2>"$scratch/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$scratch/display" ] && break
-        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"
-        sleep 0.1
-    done
-    [ -s "$scratch/display" ] || fail "Xvfb gave no display number"
-    DISPLAY=":$(head -n 1 "$scratch/display")"
-    export DISPLAY
+    start_private_xvfb 1280x800x24 "$scratch" || fail "no virtual X display"
 }
 
 start_program() {
@@ -111,8 +100,9 @@ start_program() {
         XDG_RUNTIME_DIR="$scratch/runtime" "$root/usr/bin/ostrevan") >"$scratch/program.log" 2>&1 &
     app=$!
     window=""
-    for _ in $(seq $((window_seconds * 5))); do
-        kill -0 "$app" 2>/dev/null || fail "the installed program ended before its window appeared"
+    local deadline=$((SECONDS + window_seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        process_is_running "$app" || fail "the installed program ended before its window appeared"
         window=$(xdotool search --name '^Ostrevan$' 2>/dev/null | head -n 1) && [ -n "$window" ] &&
             break
         sleep 0.2
@@ -125,11 +115,11 @@ close_program() {
     local status=0
     if [ -n "$close_helper" ] && [ -x "$close_helper" ]; then
         "$close_helper" "$window" || fail "the close message could not be sent"
-        for _ in $(seq 50); do
-            kill -0 "$app" 2>/dev/null || break
+        local deadline=$((SECONDS + 60))
+        while process_is_running "$app" && [ "$SECONDS" -lt "$deadline" ]; do
             sleep 0.2
         done
-        kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
+        process_is_running "$app" && fail "the program did not end when its window was closed"
         wait "$app" || status=$?
         [ "$status" -eq 0 ] || fail "the program ended with status $status after the close"
     else
