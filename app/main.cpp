@@ -1,3 +1,4 @@
+#include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/translation.h"
 
@@ -7,7 +8,9 @@
 int main(int argc, char** argv) {
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
+    ostrevan::prepareFonts();
     QApplication application(qtArgc, argv);
+    ostrevan::addProgramFaces();
     ostrevan::installQtChinese(application);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ostrevan"));
     QMainWindow mainWindow;

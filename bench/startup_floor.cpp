@@ -104,7 +104,9 @@ class TextSurface : public QWidget {
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
+    prepareFonts();
     FirstPaintApplication application(argc, argv);
+    addProgramFaces();
     mark("application");
     QMainWindow window;
     window.setWindowTitle(u"Ostrevan"_s);

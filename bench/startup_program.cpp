@@ -1,6 +1,7 @@
 // The program's own start, as its entry does it, ended at the first painted frame.
 #include "probe.h"
 
+#include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/translation.h"
 
@@ -9,7 +10,9 @@
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
+    ostrevan::prepareFonts();
     FirstPaintApplication application(argc, argv);
+    ostrevan::addProgramFaces();
     ostrevan::installQtChinese(application);
     mark("application");
     QMainWindow mainWindow;

@@ -5,6 +5,7 @@
 #include "probe.h"
 
 #include "advice/topics.h"
+#include "app/fonts.h"
 #include "app/windowparts.h"
 #include "params/dates.h"
 #include "params/panels.h"
@@ -46,7 +47,9 @@ void buildWindow(QMainWindow& window) {
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
+    prepareFonts();
     FirstPaintApplication application(argc, argv);
+    addProgramFaces();
     mark("application");
     QMainWindow window;
     buildWindow(window);
