@@ -91,6 +91,14 @@ void FirstPaintApplication::watch(QWidget* window) {
     window_ = window;
 }
 
+int FirstPaintApplication::showAndRun(QWidget& window) {
+    watch(&window);
+    mark("built");
+    window.show();
+    mark("shown");
+    return exec();
+}
+
 // The first frame is painted inside the handling of one window-system event (an expose, or an
 // update request): the top-level window receives its paint event first, then its children, then
 // the backing store is flushed. So the run ends when the outermost event that carried the

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QWidget>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct Line {
+    const char* name; // what the texts are in the window
     QFont font;
     QStringList texts; // painted side by side on one line
 };
@@ -31,19 +33,19 @@ struct Line {
 // the font of the widget that shows it.
 std::vector<Line> startupTexts() {
     std::vector<Line> lines;
-    Line menu{songti(18, true), {}};
-    Line buttons{songti(18, true), {}};
+    Line menu{"menu", songti(18, true), {}};
+    Line buttons{"buttons", songti(18, true), {}};
     for (const TopicRow& row : topicTable())
         (row.place == TopicPlace::Menu ? menu : buttons).texts << row.caption;
     menu.texts << u"退出"_s;
     lines.push_back(menu);
-    lines.push_back({heiti(12, true), {texts::sponsorLine()}});
+    lines.push_back({"sponsor", heiti(12, true), {texts::sponsorLine()}});
 
     const DateSteps dates = runDateSteps(QString(), QDate::currentDate());
-    Line fieldCaptions{songti(12, true), {}};
-    Line fieldEntries{songti(18, true), {}};
-    Line plantingCaptions{songti(12, true), {}};
-    Line plantingEntries{songti(18, true), {}};
+    Line fieldCaptions{"field captions", songti(12, true), {}};
+    Line fieldEntries{"field entries", songti(18, true), {}};
+    Line plantingCaptions{"planting captions", songti(12, true), {}};
+    Line plantingEntries{"planting entries", songti(18, true), {}};
     for (const InputRow& row : inputTable()) {
         const bool field = int(row.input) < fieldInputCount;
         if (row.input == Input::SowingDate) {
@@ -59,18 +61,18 @@ std::vector<Line> startupTexts() {
     plantingCaptions.texts << u"花生生育天数"_s;
     plantingEntries.texts << dates.growthDays;
 
-    lines.push_back({songti(16, true), {u"耕地参数"_s}});
+    lines.push_back({"field panel", songti(16, true), {u"耕地参数"_s}});
     lines.push_back(fieldCaptions);
     lines.push_back(fieldEntries);
-    lines.push_back({songti(16, true), {u"种植参数"_s}});
+    lines.push_back({"planting panel", songti(16, true), {u"种植参数"_s}});
     lines.push_back(plantingCaptions);
-    lines.push_back({songti(16, true), {dates.sowingDate}});
+    lines.push_back({"sowing date", songti(16, true), {dates.sowingDate}});
     lines.push_back(plantingEntries);
-    lines.push_back({songti(16, true), {u"功能按钮区"_s}});
+    lines.push_back({"button panel", songti(16, true), {u"功能按钮区"_s}});
     lines.push_back(buttons);
     // The result area: its own font sets the line height, the welcome line is in style "tag".
-    lines.push_back({songti(18), {QString()}});
-    lines.push_back({songti(36, true), {welcomeLine()}});
+    lines.push_back({"result area", songti(18), {QString()}});
+    lines.push_back({"welcome", songti(36, true), {welcomeLine()}});
     return lines;
 }
 
@@ -107,14 +109,17 @@ int main(int argc, char** argv) {
     prepareFonts();
     FirstPaintApplication application(argc, argv);
     addProgramFaces();
+    // Given --texts, the texts line by line ("NAME<tab>TEXT"), for the same window in Tk.
+    if (argc > 1 && qstrcmp(argv[1], "--texts") == 0) {
+        for (const Line& line : startupTexts())
+            for (const QString& text : line.texts)
+                std::printf("%s\t%s\n", line.name, text.toUtf8().constData());
+        return 0;
+    }
     mark("application");
     QMainWindow window;
     window.setWindowTitle(u"Ostrevan"_s);
     window.setCentralWidget(new TextSurface(startupTexts()));
     window.resize(1200, 600);
-    application.watch(&window);
-    mark("built");
-    window.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(window);
 }

@@ -17,9 +17,5 @@ int main(int argc, char** argv) {
     mark("application");
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);
-    application.watch(&mainWindow);
-    mark("built");
-    mainWindow.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(mainWindow);
 }

@@ -53,9 +53,5 @@ int main(int argc, char** argv) {
     mark("application");
     QMainWindow window;
     buildWindow(window);
-    application.watch(&window);
-    mark("built");
-    window.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(window);
 }
