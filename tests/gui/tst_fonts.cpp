@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -237,6 +238,10 @@ void TestFonts::shortConfigurationDrawsLikeTheSystems_data() {
 void TestFonts::shortConfigurationDrawsLikeTheSystems() {
     QFETCH(QString, family);
     QFETCH(int, weight);
+    // A family that is not installed is matched by the substitutes the short configuration
+    // leaves out; the program asks for none such.
+    if (!QFontDatabase::families().contains(family))
+        QSKIP("not installed");
     FcConfig* whole = FcInitLoadConfigAndFonts();
     QVERIFY(whole);
     for (const QString& file : QDir(facesFolder).entryList({u"*.otf"_s}))
