@@ -312,8 +312,17 @@ void TestSaveFaults::killedSaveLeavesOneWholeRecord() {
         QVERIFY2(number >= last, bytes.left(200).constData());
         const BackupValues record = faults::loopRecord(number, varietyLength);
         QCOMPARE(bytes, encodeBackup(record));
-        QCOMPARE(loadBackup(dir).value_or(QStringList()),
-                 QStringList(record.begin(), record.end()));
+        // The next start reads it, a value longer than an entry holds as the empty text, and
+        // removes at once the temporary file of the save that was killed.
+        QStringList restored(record.begin(), record.end());
+        for (QString& value : restored) {
+            if (value.size() > inputLengthLimit)
+                value.clear();
+        }
+        QCOMPARE(restoreAtStart(dir, QDateTime::currentDateTimeUtc()).value_or(QStringList()),
+                 restored);
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{backupFileName()});
         last = number;
     }
 }
