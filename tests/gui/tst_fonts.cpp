@@ -5,6 +5,7 @@
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "app/fonts.h"
+#include "params/crops.h"
 #include "params/inputs.h"
 
 #include <QApplication>
@@ -45,11 +46,11 @@ QStringList programTexts() {
         texts << row.caption << row.defaultText;
     const QStringList samples{u""_s,  u"abc"_s, u"0"_s,   u"0.5"_s, u"1"_s, u"2"_s,
                               u"2.5"_s, u"3"_s, u"3.5"_s, u"4"_s,   u"5"_s, u"100"_s};
-    for (const QString& crop : rotationCrops())
+    for (const QString& crop : cropNames())
         texts << rotationVarietyCaption(crop) << rotationNotice(crop).text;
     for (const TopicRow& row : topicTable()) {
         texts << row.caption;
-        const QStringList inputs = row.reads == Input::RotationCrop ? rotationCrops() : samples;
+        const QStringList inputs = row.reads == Input::RotationCrop ? cropNames() : samples;
         for (const QString& input : inputs)
             texts << row.rule(input).text;
     }
