@@ -1,7 +1,9 @@
 #include "advice/topics.h"
 
 #include "advice/calcium.h"
-#include "advice/identity.h"
+#include "advice/about.h"
+#include "common/identity.h"
+#include "common/strings.h"
 #include "advice/seedamount.h"
 #include "advice/texts.h"
 

@@ -1,6 +1,6 @@
-#include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -2,12 +2,12 @@
 
 #include "app/windowparts.h"
 
-#include "advice/identity.h"
+#include "common/identity.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 #include "params/dates.h"
-#include "params/panels.h"
+#include "params/widgets/panels.h"
 #include "params/restore.h"
 
 #include <QGroupBox>

@@ -6,9 +6,9 @@
 
 #include "advice/texts.h"
 #include "advice/topics.h"
-#include "app/fonts.h"
 #include "params/dates.h"
 #include "params/inputs.h"
+#include "ui/fonts.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -52,9 +52,10 @@ std::vector<Line> startupTexts() {
             plantingCaptions.texts << row.caption;
             continue; // its own size, below
         }
-        const QString caption = row.input == Input::RotationVariety
-                                    ? rotationVarietyCaption(inputRow(Input::RotationCrop).defaultText)
-                                    : row.caption;
+        const QString caption =
+            row.input == Input::RotationVariety
+                ? rotationVarietyCaption(inputRow(Input::RotationCrop).defaultText)
+                : row.caption;
         (field ? fieldCaptions : plantingCaptions).texts << caption;
         (field ? fieldEntries : plantingEntries).texts << row.defaultText;
     }

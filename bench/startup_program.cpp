@@ -1,9 +1,9 @@
 // The program's own start, as its entry does it, ended at the first painted frame.
 #include "probe.h"
 
-#include "app/fonts.h"
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "ui/fonts.h"
 
 #include <QMainWindow>
 

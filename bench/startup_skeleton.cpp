@@ -5,10 +5,10 @@
 #include "probe.h"
 
 #include "advice/topics.h"
-#include "app/fonts.h"
 #include "app/windowparts.h"
 #include "params/dates.h"
-#include "params/panels.h"
+#include "params/widgets/panels.h"
+#include "ui/fonts.h"
 
 #include <QDate>
 #include <QFrame>

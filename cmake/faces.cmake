@@ -34,10 +34,12 @@ if(no_fonttools OR no_collection)
 endif()
 
 # Every character of the program's texts is in its sources.
-file(GLOB faces_texts CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/advice/*.cpp ${PROJECT_SOURCE_DIR}/advice/*.h
-     ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h
-     ${PROJECT_SOURCE_DIR}/params/*.cpp ${PROJECT_SOURCE_DIR}/params/*.h)
+set(faces_text_dirs advice app common params ui)
+list(TRANSFORM faces_text_dirs PREPEND ${PROJECT_SOURCE_DIR}/)
+set(faces_patterns ${faces_text_dirs})
+list(TRANSFORM faces_patterns APPEND /*.cpp OUTPUT_VARIABLE faces_cpp)
+list(TRANSFORM faces_patterns APPEND /*.h OUTPUT_VARIABLE faces_h)
+file(GLOB_RECURSE faces_texts CONFIGURE_DEPENDS ${faces_cpp} ${faces_h})
 set(OSTREVAN_FACES_DIR ${PROJECT_BINARY_DIR}/fonts)
 set(faces_files ${OSTREVAN_FACES_DIR}/ostrevan-song-regular.otf
                 ${OSTREVAN_FACES_DIR}/ostrevan-song-bold.otf

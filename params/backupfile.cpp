@@ -1,6 +1,6 @@
 #include "params/backupfile.h"
 
-#include "advice/identity.h"
+#include "common/identity.h"
 #include "params/backuprecord.h"
 #include "params/platformfile.h"
 #include "params/recordreader.h"

@@ -1,6 +1,6 @@
 #include "params/inputs.h"
 
-#include "advice/identity.h"
+#include "common/strings.h"
 #include "params/crops.h"
 #include "params/dates.h"
 #include "params/numbertest.h"

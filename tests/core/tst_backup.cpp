@@ -1,8 +1,10 @@
-#include "core/dirlisting.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/recordreader.h"
 #include "params/restore.h"
+#include "util/dirlisting.h"
+#include "util/fixtures.h"
+#include "util/records.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -34,22 +36,11 @@ namespace {
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable-1");
 
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
-}
+using testing::fixture;
+using testing::withVariety;
 
 BackupValues defaults2020() {
-    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
-            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
-            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), QStringLiteral("Dunmar 12"),
-            QStringLiteral("水稻"), QStringLiteral("Selvane")};
-}
-
-BackupValues withVariety(const QString& variety) {
-    BackupValues values = defaults2020();
-    values[8] = variety;
-    return values;
+    return testing::defaultRecord();
 }
 
 MaybeValues readAs(const QStringList& values) {

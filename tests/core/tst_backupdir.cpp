@@ -1,11 +1,11 @@
 // What the start-up and a save do to the directory of the backup file: an unreadable file is moved
 // aside by the save that replaces it, never earlier, never over anything, never through a link.
-#include "core/dirlisting.h"
-#include "faults/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/platformfile.h"
 #include "params/restore.h"
+#include "util/dirlisting.h"
+#include "util/records.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,11 +29,8 @@ namespace {
 
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 
-BackupValues record(const QString& variety = QStringLiteral("Dunmar 12")) {
-    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
-            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
-            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), variety,
-            QStringLiteral("水稻"), QStringLiteral("Selvane")};
+BackupValues record() {
+    return testing::defaultRecord();
 }
 
 // "@" at the start of a link's target stands for the second directory, outside the backup
@@ -357,10 +354,10 @@ void TestBackupDir::readOnlyDirectory_data() {
     QTest::addColumn<bool>("expectedSaved");
 
     const QByteArray old = encodeBackup(record());
-    const QByteArray cut = encodeBackup(faults::loopRecord(2, 16)).left(100);
+    const QByteArray cut = encodeBackup(testing::loopRecord(2, 16)).left(100);
     QTest::newRow("a writable file is written in place") << old << 0644 << true << false << true;
     QTest::newRow("an old record longer than the new one is cut to the new length")
-        << encodeBackup(faults::loopRecord(4, 16)) << 0644 << true << false << true;
+        << encodeBackup(testing::loopRecord(4, 16)) << 0644 << true << false << true;
     QTest::newRow("a read-only file stays, the save is dropped")
         << old << 0444 << true << false << false;
     // Nothing can move it aside here, and only the program's own in-place saves can have
@@ -414,7 +411,7 @@ void TestBackupDir::readOnlyDirectory() {
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     QVERIFY2(saved, "the save as another user did not run");
     QCOMPARE(*saved, expectedSaved);
-    const QByteArray expected = expectedSaved ? encodeBackup(faults::loopRecord(2, 16)) : content;
+    const QByteArray expected = expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : content;
     QCOMPARE(listing(dir),
              content.isNull() ? QStringList() : QStringList{fileEntry(fileName, expected)});
     struct stat after {};
@@ -431,8 +428,8 @@ void TestBackupDir::interruptedInPlaceSave() {
     const OtherUser user;
     if (!user.found())
         QSKIP("no user without root's privileges to save as");
-    const QByteArray old = encodeBackup(faults::loopRecord(1, 16));
-    const QByteArray next = encodeBackup(faults::loopRecord(2, 16));
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const QByteArray next = encodeBackup(testing::loopRecord(2, 16));
     constexpr int limit = 100;
     QVERIFY(old.size() > limit && next.size() > old.size());
     const ReadOnlyDirectory site(user, old);
@@ -486,7 +483,7 @@ void TestBackupDir::killedInPlaceSave() {
         QVERIFY2(saved, "the save as another user did not run");
         QVERIFY(*saved);
         QCOMPARE(listing(dir),
-                 QStringList{fileEntry(fileName, encodeBackup(faults::loopRecord(2, 16)))});
+                 QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
     }
 }
 
@@ -563,7 +560,7 @@ void TestBackupDir::stickyDirectory() {
     const std::optional<bool> saved = nobody.save(dir);
     QVERIFY(saved && *saved);
     QCOMPARE(listing(dir),
-             QStringList{fileEntry(fileName, encodeBackup(faults::loopRecord(2, 16)))});
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);

@@ -1,6 +1,8 @@
 // Which text each topic chooses from the input it reads, whether it shows, clears or leaves the
 // area, its style, and the topic table: where each topic stands and whether it saves.
-#include "advice/identity.h"
+#include "advice/about.h"
+#include "common/identity.h"
+#include "common/strings.h"
 #include "advice/texts.h"
 #include "advice/topics.h"
 

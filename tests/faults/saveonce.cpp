@@ -4,7 +4,7 @@
 // Usage: faults_saveonce DIRECTORY
 // Exits 0 when the record was written, 1 when the save was dropped (saying why on standard error),
 // 2 on a usage error.
-#include "faults/records.h"
+#include "util/records.h"
 #include "params/restore.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QString why;
-    if (ostrevan::saveBackup(dir, ostrevan::faults::loopRecord(2, 16), &why))
+    if (ostrevan::saveBackup(dir, ostrevan::testing::loopRecord(2, 16), &why))
         return 0;
     std::fprintf(stderr, "not saved: %s\n", qPrintable(why));
     return 1;

@@ -4,9 +4,9 @@
 // whole configuration does, the user's own file included.
 #include "advice/texts.h"
 #include "advice/topics.h"
-#include "app/fonts.h"
 #include "params/crops.h"
 #include "params/inputs.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,8 +44,8 @@ QStringList programTexts() {
     QStringList texts{welcomeLine(), texts::sponsorLine(), u"退出"_s};
     for (const InputRow& row : inputTable())
         texts << row.caption << row.defaultText;
-    const QStringList samples{u""_s,  u"abc"_s, u"0"_s,   u"0.5"_s, u"1"_s, u"2"_s,
-                              u"2.5"_s, u"3"_s, u"3.5"_s, u"4"_s,   u"5"_s, u"100"_s};
+    const QStringList samples{u""_s,    u"abc"_s, u"0"_s,   u"0.5"_s, u"1"_s, u"2"_s,
+                              u"2.5"_s, u"3"_s,   u"3.5"_s, u"4"_s,   u"5"_s, u"100"_s};
     for (const QString& crop : cropNames())
         texts << rotationVarietyCaption(crop) << rotationNotice(crop).text;
     for (const TopicRow& row : topicTable()) {
@@ -108,9 +108,9 @@ FcPattern* matchOf(FcConfig* config, const QString& family, int weight, double p
 
 QString drawingOf(const FcPattern* match) {
     QStringList settings;
-    for (const char* object : {FC_FAMILY, FC_FILE, FC_INDEX, FC_ANTIALIAS, FC_HINTING,
-                               FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA, FC_LCD_FILTER,
-                               FC_EMBEDDED_BITMAP, FC_EMBOLDEN, FC_MATRIX}) {
+    for (const char* object :
+         {FC_FAMILY, FC_FILE, FC_INDEX, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT,
+          FC_RGBA, FC_LCD_FILTER, FC_EMBEDDED_BITMAP, FC_EMBOLDEN, FC_MATRIX}) {
         FcValue value;
         QString shown = u"unset"_s;
         if (FcPatternGet(match, object, 0, &value) == FcResultMatch) {
@@ -162,8 +162,8 @@ void TestFonts::programFacesHoldEveryText() {
     for (const QString& file : files) {
         const QRawFont face(folder.filePath(file), 18);
         QVERIFY2(face.isValid(), qPrintable(file));
-        const QString source = file.contains("song"_L1) ? u"Noto Serif CJK SC"_s
-                                                        : u"Noto Sans CJK SC"_s;
+        const QString source =
+            file.contains("song"_L1) ? u"Noto Serif CJK SC"_s : u"Noto Sans CJK SC"_s;
         const QRawFont full = QRawFont::fromFont(onlyFace(source, 18, file.contains("bold"_L1)));
         QCOMPARE(full.familyName(), source);
         for (const QString& text : programTexts())
@@ -208,14 +208,15 @@ void TestFonts::everyCharacterInSimplifiedChineseFaces_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("face");
     // 骨 and 龟 are drawn differently in the Japanese faces; the program shows neither.
-    QTest::newRow("宋体, the program's text") << songti(18, true) << u"花生施肥"_s << "Ostrevan Song";
+    QTest::newRow("宋体, the program's text")
+        << songti(18, true) << u"花生施肥"_s << "Ostrevan Song";
     QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << "Ostrevan Song";
     QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << "Noto Serif CJK SC";
     QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << "Noto Serif CJK SC";
     QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << "Ostrevan Hei";
     QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << "Noto Sans CJK SC";
-    QTest::newRow("Qt's own texts, typed") << QApplication::font() << u"骨龟"_s
-                                           << "Noto Sans CJK SC";
+    QTest::newRow("Qt's own texts, typed")
+        << QApplication::font() << u"骨龟"_s << "Noto Sans CJK SC";
 }
 
 void TestFonts::everyCharacterInSimplifiedChineseFaces() {
@@ -246,8 +247,9 @@ void TestFonts::shortConfigurationDrawsLikeTheSystems() {
     FcConfig* whole = FcInitLoadConfigAndFonts();
     QVERIFY(whole);
     for (const QString& file : QDir(facesFolder).entryList({u"*.otf"_s}))
-        FcConfigAppFontAddFile(whole, reinterpret_cast<const FcChar8*>(
-                                          QFile::encodeName(facesFolder + u'/' + file).constData()));
+        FcConfigAppFontAddFile(whole,
+                               reinterpret_cast<const FcChar8*>(
+                                   QFile::encodeName(facesFolder + u'/' + file).constData()));
     for (const double size : {16.0, 24.0, 48.0}) {
         FcPattern* own = matchOf(nullptr, family, weight, size);
         FcPattern* system = matchOf(whole, family, weight, size);

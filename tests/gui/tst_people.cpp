@@ -3,7 +3,7 @@
 #include "windowfixture.h"
 
 #include "app/translation.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 
 #include <QAccessible>
 #include <QClipboard>

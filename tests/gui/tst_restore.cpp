@@ -1,10 +1,11 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
-#include "core/dirlisting.h"
 #include "params/backupfile.h"
-#include "params/cropbox.h"
 #include "params/restore.h"
+#include "params/widgets/cropbox.h"
+#include "util/dirlisting.h"
+#include "util/fixtures.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -23,12 +24,7 @@ using namespace ostrevan;
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
+using testing::fixture;
 
 // What the inputs show, in the order of the backup file, then the caption and the growth days.
 QStringList shownValues(const WindowFixture& f) {

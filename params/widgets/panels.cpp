@@ -1,8 +1,8 @@
-#include "params/panels.h"
+#include "params/widgets/panels.h"
 
-#include "app/fonts.h"
-#include "app/widgetparts.h"
-#include "params/cropbox.h"
+#include "ui/fonts.h"
+#include "ui/widgetparts.h"
+#include "params/widgets/cropbox.h"
 #include "params/crops.h"
 
 #include <QGroupBox>

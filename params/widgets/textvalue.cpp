@@ -1,4 +1,4 @@
-#include "params/textvalue.h"
+#include "params/widgets/textvalue.h"
 
 #include "params/inputs.h"
 

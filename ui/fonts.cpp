@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,13 +38,15 @@ struct FamilyLists {
 
 FamilyLists wantedFamilies() {
     FamilyLists wanted;
-    wanted.song = QStringList{u"SimSun"_s,  u"宋体"_s,
-                              u"NSimSun"_s, songSource,
-                              u"Source Han Serif SC"_s, u"AR PL UMing CN"_s,
-                              heiSource,    u"WenQuanYi Zen Hei"_s};
-    wanted.hei = QStringList{u"SimHei"_s,           u"黑体"_s,
-                             u"Microsoft YaHei"_s,  heiSource,
-                             u"Source Han Sans SC"_s, u"WenQuanYi Zen Hei"_s,
+    wanted.song = QStringList{
+        u"SimSun"_s,         u"宋体"_s, u"NSimSun"_s,          songSource, u"Source Han Serif SC"_s,
+        u"AR PL UMing CN"_s, heiSource, u"WenQuanYi Zen Hei"_s};
+    wanted.hei = QStringList{u"SimHei"_s,
+                             u"黑体"_s,
+                             u"Microsoft YaHei"_s,
+                             heiSource,
+                             u"Source Han Sans SC"_s,
+                             u"WenQuanYi Zen Hei"_s,
                              u"Droid Sans Fallback"_s};
     wanted.interface = QStringList{u"Microsoft YaHei"_s} + wanted.hei;
     wanted.interface.removeDuplicates();
@@ -185,9 +187,8 @@ void prepareFonts() {
     if (!config)
         return;
     const QByteArray xml = fontconfigConfiguration(config);
-    if (!xml.isEmpty() &&
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.constData()),
-                                       FcTrue))
+    if (!xml.isEmpty() && FcConfigParseAndLoadFromMemory(
+                              config, reinterpret_cast<const FcChar8*>(xml.constData()), FcTrue))
         FcConfigSetCurrent(config); // which holds a reference of its own
     FcConfigDestroy(config);
 #endif
@@ -201,7 +202,8 @@ QString addProgramFaces() {
             continue;
         bool added = false;
         for (const char* file : programFaceFiles)
-            added |= QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file))) >= 0;
+            added |=
+                QFontDatabase::addApplicationFont(folder.filePath(QString::fromLatin1(file))) >= 0;
         if (!added)
             return {};
         programFacesAdded = true;
