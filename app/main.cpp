@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -7,7 +8,9 @@
 int main(int argc, char** argv) {
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
+    ostrevan::prepareFonts();
     QApplication application(qtArgc, argv);
+    ostrevan::addProgramFaces();
     ostrevan::installQtChinese(application);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ostrevan"));
     QMainWindow mainWindow;

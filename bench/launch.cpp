@@ -6,9 +6,11 @@
 //
 // Output, one record a line, fields separated by tabs:
 //   startup LABEL MEDIAN_MS WORST_MS PEAK_RSS_MEDIAN_MIB PEAK_RSS_WORST_MIB RUNS CPU_MEDIAN_MS
-//           CPU_WORST_MS
+//           CPU_WORST_MS PRIVATE_MEDIAN_MIB PRIVATE_WORST_MIB
 // where CPU is the processor time (user and system) the process used until its first frame; on a
-// busy machine it varies less than the time on the clock.
+// busy machine it varies less than the time on the clock. PRIVATE is the memory of the process
+// that no other process shares (its own heap and written pages) at its first frame, as the
+// variant reports it; 0 when it does not.
 //   phase LABEL NAME MEDIAN_MS        (each moment the variant marks, from the process start)
 //   census LABEL CLASS COUNT          (with --census: the window's widgets by kind)
 #include "stats.h"
@@ -40,6 +42,7 @@ struct Variant {
     std::vector<double> startupMs;
     std::vector<double> peakMiB;
     std::vector<double> cpuMs;
+    std::vector<double> privateMiB;
     std::map<std::string, std::vector<double>> phasesMs;
     std::vector<std::string> phaseOrder;
     std::map<std::string, int> census;
@@ -129,6 +132,7 @@ void record(Variant& variant, const Run& run) {
     std::istringstream lines(run.output);
     std::string kind, name;
     std::optional<double> painted;
+    std::optional<double> privateMiB;
     while (lines >> kind >> name) {
         long long value = 0;
         lines >> value;
@@ -141,6 +145,8 @@ void record(Variant& variant, const Run& run) {
                 painted = ms;
         } else if (kind == "census") {
             variant.census[name] = int(value);
+        } else if (kind == "memory" && name == "Private_Dirty") {
+            privateMiB = double(value) / 1024.0;
         }
     }
     if (!painted)
@@ -148,15 +154,17 @@ void record(Variant& variant, const Run& run) {
     variant.startupMs.push_back(*painted);
     variant.peakMiB.push_back(double(run.peakKiB) / 1024.0);
     variant.cpuMs.push_back(run.cpuMs);
+    variant.privateMiB.push_back(privateMiB.value_or(0));
 }
 
 void report(const Variant& variant) {
     const auto startup = summarise(variant.startupMs);
     const auto peak = summarise(variant.peakMiB);
     const auto cpu = summarise(variant.cpuMs);
-    std::printf("startup\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%zu\t%.2f\t%.2f\n", variant.label.c_str(),
-                startup.median, startup.worst, peak.median, peak.worst, variant.startupMs.size(),
-                cpu.median, cpu.worst);
+    const auto own = summarise(variant.privateMiB);
+    std::printf("startup\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\n",
+                variant.label.c_str(), startup.median, startup.worst, peak.median, peak.worst,
+                variant.startupMs.size(), cpu.median, cpu.worst, own.median, own.worst);
     for (const std::string& name : variant.phaseOrder)
         std::printf("phase\t%s\t%s\t%.2f\n", variant.label.c_str(), name.c_str(),
                     summarise(variant.phasesMs.at(name)).median);
@@ -180,7 +188,7 @@ int main(int argc, char** argv) {
         else if (argument == "--census")
             census = true;
         else if (argument == "--variant" && i + 3 < argc) {
-            variants.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}, {}, {}, {}});
+            variants.push_back({argv[i + 1], argv[i + 2], argv[i + 3], {}, {}, {}, {}, {}, {}, {}});
             i += 3;
         } else
             fail("unknown argument " + argument);

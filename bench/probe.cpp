@@ -14,17 +14,28 @@ namespace ostrevan::bench {
 
 namespace {
 
-// Memory figures of this process in KiB, as the kernel keeps them: peak and current resident set.
+// Memory figures of this process in KiB, as the kernel keeps them: peak and current resident set,
+// and the private memory (resident pages no other process shares: the heap, written pages, and
+// file pages only this process has read).
 void reportMemory() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:") || line.startsWith("VmRSS:")) {
+                const QList<QByteArray> parts = line.simplified().split(' ');
+                std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(),
+                            parts.at(1).constData());
+            }
+        }
+    }
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
         return;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:") || line.startsWith("VmRSS:")) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
+    for (const QByteArray& line : rollup.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2 && parts.at(0).startsWith("Private_"))
             std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(),
                         parts.at(1).constData());
-        }
     }
 }
 
@@ -78,6 +89,14 @@ FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
 
 void FirstPaintApplication::watch(QWidget* window) {
     window_ = window;
+}
+
+int FirstPaintApplication::showAndRun(QWidget& window) {
+    watch(&window);
+    mark("built");
+    window.show();
+    mark("shown");
+    return exec();
 }
 
 // The first frame is painted inside the handling of one window-system event (an expose, or an

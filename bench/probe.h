@@ -22,6 +22,10 @@ class FirstPaintApplication : public QApplication {
     // --memory-map, the resident memory is reported by mapping.
     void watch(QWidget* window);
 
+    // Watches the built window, shows it and runs the event loop until its first frame, marking
+    // "built" and "shown" on the way.
+    int showAndRun(QWidget& window);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:

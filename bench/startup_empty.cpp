@@ -12,9 +12,5 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Ostrevan"));
     window.resize(1200, 600);
-    application.watch(&window);
-    mark("built");
-    window.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(window);
 }

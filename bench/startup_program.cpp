@@ -3,20 +3,19 @@
 
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "ui/fonts.h"
 
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
+    ostrevan::prepareFonts();
     FirstPaintApplication application(argc, argv);
+    ostrevan::addProgramFaces();
     ostrevan::installQtChinese(application);
     mark("application");
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);
-    application.watch(&mainWindow);
-    mark("built");
-    mainWindow.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(mainWindow);
 }

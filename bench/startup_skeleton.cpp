@@ -8,6 +8,7 @@
 #include "app/windowparts.h"
 #include "params/dates.h"
 #include "params/widgets/panels.h"
+#include "ui/fonts.h"
 
 #include <QDate>
 #include <QFrame>
@@ -46,13 +47,11 @@ void buildWindow(QMainWindow& window) {
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
+    prepareFonts();
     FirstPaintApplication application(argc, argv);
+    addProgramFaces();
     mark("application");
     QMainWindow window;
     buildWindow(window);
-    application.watch(&window);
-    mark("built");
-    window.show();
-    mark("shown");
-    return application.exec();
+    return application.showAndRun(window);
 }

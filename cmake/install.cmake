@@ -17,6 +17,11 @@ install(FILES ${packaging_dir}/${OSTREVAN_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${packaging_dir}/${OSTREVAN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The program's own faces (cmake/faces.cmake) and their licence, where the program looks for them
+# from its binary: ../share/ostrevan/fonts.
+if(OSTREVAN_FACES)
+    install(FILES ${faces_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/ostrevan/fonts)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrevan)

@@ -6,10 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Building and running: the compiler, Qt, the JSON library, the Chinese faces and Qt's Chinese
-# texts, and for a machine without a display a virtual X server and xwininfo (scripts/screenshot.sh).
+# Building and running: the compiler, Qt, fontconfig's headers, the JSON library, the Chinese
+# faces and the tools that cut them down to the program's characters, Qt's Chinese texts, and for
+# a machine without a display a virtual X server and xwininfo (scripts/screenshot.sh).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          nlohmann-json3-dev fonts-noto-cjk qt6-translations-l10n xvfb x11-utils)
+          libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk python3-fonttools
+          qt6-translations-l10n xvfb x11-utils)
 if [ "${1:-}" = --tests ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
     # checks; .ci/run: clang with libFuzzer, and llvm to symbolize sanitizer reports.

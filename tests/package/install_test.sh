@@ -74,7 +74,9 @@ check_files() {
     dpkg -x "$deb" "$root"
     local files=(usr/bin/ostrevan "usr/share/applications/$app_id.desktop"
                  "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-                 "usr/share/metainfo/$app_id.metainfo.xml")
+                 "usr/share/metainfo/$app_id.metainfo.xml"
+                 usr/share/ostrevan/fonts/ostrevan-{song,hei}-{regular,bold}.otf
+                 usr/share/ostrevan/fonts/LICENSE-OFL.txt)
     for file in "${files[@]}"; do
         [ -f "$root/$file" ] || fail "$file not in the package"
     done
@@ -109,6 +111,9 @@ start_program() {
     done
     [ -n "$window" ] || fail "no window named Ostrevan within $window_seconds s"
     echo "window $window appeared"
+    # The window's texts are drawn in the program's own faces, found beside the installed binary.
+    grep -q "$root/usr/share/ostrevan/fonts/ostrevan-song-bold.otf" "/proc/$app/maps" ||
+        fail "the installed program does not draw with its own faces"
 }
 
 close_program() {

@@ -1,0 +1,281 @@
+// The program's fonts: its own faces hold every character of its texts and draw them exactly as
+// the faces they were cut from; any other character, as a user may type it, comes from the full
+// Simplified Chinese faces; and fontconfig's short configuration draws every face as the system's
+// whole configuration does, the user's own file included.
+#include "advice/texts.h"
+#include "advice/topics.h"
+#include "params/crops.h"
+#include "params/inputs.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+#include <fontconfig/fontconfig.h>
+
+using namespace ostrevan;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The user's own fontconfig file, read through XDG_CONFIG_HOME: a subpixel order and LCD filter
+// for every face, which the system's files do not set.
+const char userFile[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font">
+    <edit name="rgba" mode="assign"><const>rgb</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcdlight</const></edit>
+  </match>
+</fontconfig>
+)";
+
+QString facesFolder;
+
+// Every text the program shows, whatever the inputs: captions, defaults, the topics' answers for
+// inputs of every kind, the notices, the welcome and sponsor lines.
+QStringList programTexts() {
+    QStringList texts{welcomeLine(), texts::sponsorLine(), u"退出"_s};
+    for (const InputRow& row : inputTable())
+        texts << row.caption << row.defaultText;
+    const QStringList samples{u""_s,    u"abc"_s, u"0"_s,   u"0.5"_s, u"1"_s, u"2"_s,
+                              u"2.5"_s, u"3"_s,   u"3.5"_s, u"4"_s,   u"5"_s, u"100"_s};
+    for (const QString& crop : cropNames())
+        texts << rotationVarietyCaption(crop) << rotationNotice(crop).text;
+    for (const TopicRow& row : topicTable()) {
+        texts << row.caption;
+        const QStringList inputs = row.reads == Input::RotationCrop ? cropNames() : samples;
+        for (const QString& input : inputs)
+            texts << row.rule(input).text;
+    }
+    return texts;
+}
+
+// The faces that draw the text in the font, as laid out for the screen.
+QStringList facesDrawing(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces << run.rawFont().familyName();
+    faces.removeDuplicates();
+    return faces;
+}
+
+QImage picture(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 4 + metrics.ascent(), text);
+    return image;
+}
+
+QFont onlyFace(const QString& family, int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({family});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+// The face fontconfig picks for a family at a size, with every setting of its drawing.
+FcPattern* matchOf(FcConfig* config, const QString& family, int weight, double pixelSize) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+QString drawingOf(const FcPattern* match) {
+    QStringList settings;
+    for (const char* object :
+         {FC_FAMILY, FC_FILE, FC_INDEX, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT,
+          FC_RGBA, FC_LCD_FILTER, FC_EMBEDDED_BITMAP, FC_EMBOLDEN, FC_MATRIX}) {
+        FcValue value;
+        QString shown = u"unset"_s;
+        if (FcPatternGet(match, object, 0, &value) == FcResultMatch) {
+            FcPattern* one = FcPatternCreate();
+            FcPatternAdd(one, object, value, FcTrue);
+            FcChar8* text = FcNameUnparse(one);
+            shown = QString::fromUtf8(reinterpret_cast<const char*>(text));
+            FcStrFree(text);
+            FcPatternDestroy(one);
+        }
+        settings << shown;
+    }
+    return settings.join(u' ');
+}
+
+int integerOf(const FcPattern* match, const char* object) {
+    int value = -1;
+    FcPatternGetInteger(match, object, 0, &value);
+    return value;
+}
+
+} // namespace
+
+class TestFonts : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase();
+    void programFacesHoldEveryText();
+    void programFacesDrawLikeTheirSources_data();
+    void programFacesDrawLikeTheirSources();
+    void everyCharacterInSimplifiedChineseFaces_data();
+    void everyCharacterInSimplifiedChineseFaces();
+    void shortConfigurationDrawsLikeTheSystems_data();
+    void shortConfigurationDrawsLikeTheSystems();
+};
+
+void TestFonts::initTestCase() {
+    facesFolder = addProgramFaces();
+    QVERIFY2(!facesFolder.isEmpty(), "the program's faces were not found beside the build tree");
+    QApplication::setFont(interfaceFont(QApplication::font()));
+}
+
+// Every character of the program's texts that the full face has, the program's face has too.
+void TestFonts::programFacesHoldEveryText() {
+    const QDir folder(facesFolder);
+    const QStringList files = folder.entryList({u"*.otf"_s});
+    QCOMPARE(files.size(), 4);
+    for (const QString& file : files) {
+        const QRawFont face(folder.filePath(file), 18);
+        QVERIFY2(face.isValid(), qPrintable(file));
+        const QString source =
+            file.contains("song"_L1) ? u"Noto Serif CJK SC"_s : u"Noto Sans CJK SC"_s;
+        const QRawFont full = QRawFont::fromFont(onlyFace(source, 18, file.contains("bold"_L1)));
+        QCOMPARE(full.familyName(), source);
+        for (const QString& text : programTexts())
+            for (const char32_t c : text.toUcs4())
+                if (full.supportsCharacter(c))
+                    QVERIFY2(face.supportsCharacter(c),
+                             qPrintable(file + u' ' + QString::fromUcs4(&c, 1) + u" in "_s + text));
+    }
+}
+
+void TestFonts::programFacesDrawLikeTheirSources_data() {
+    QTest::addColumn<QString>("programFace");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    // The sizes of 12, 16, 18 and 36 points on a screen of 96 dots per inch.
+    for (const int size : {16, 21, 24, 48})
+        for (const bool bold : {false, true}) {
+            QTest::addRow("宋体 %d px%s", size, bold ? " bold" : "")
+                << u"Ostrevan Song"_s << u"Noto Serif CJK SC"_s << size << bold;
+            QTest::addRow("黑体 %d px%s", size, bold ? " bold" : "")
+                << u"Ostrevan Hei"_s << u"Noto Sans CJK SC"_s << size << bold;
+        }
+}
+
+void TestFonts::programFacesDrawLikeTheirSources() {
+    QFETCH(QString, programFace);
+    QFETCH(QString, source);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    const QString text = welcomeLine() + texts::sponsorLine() + u"0123456789.-"_s;
+    const QFont own = onlyFace(programFace, pixelSize, bold);
+    const QFont full = onlyFace(source, pixelSize, bold);
+    QCOMPARE(QFontInfo(own).family(), programFace);
+    QCOMPARE(QFontInfo(full).family(), source);
+    QCOMPARE(QFontInfo(own).bold(), bold);
+    QCOMPARE(picture(text, own), picture(text, full));
+}
+
+void TestFonts::everyCharacterInSimplifiedChineseFaces_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("face");
+    // 骨 and 龟 are drawn differently in the Japanese faces; the program shows neither.
+    QTest::newRow("宋体, the program's text")
+        << songti(18, true) << u"花生施肥"_s << "Ostrevan Song";
+    QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << "Ostrevan Song";
+    QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << "Noto Serif CJK SC";
+    QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << "Noto Serif CJK SC";
+    QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << "Ostrevan Hei";
+    QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << "Noto Sans CJK SC";
+    QTest::newRow("Qt's own texts, typed")
+        << QApplication::font() << u"骨龟"_s << "Noto Sans CJK SC";
+}
+
+void TestFonts::everyCharacterInSimplifiedChineseFaces() {
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    QFETCH(QString, face);
+    QCOMPARE(facesDrawing(text, font), QStringList{face});
+}
+
+void TestFonts::shortConfigurationDrawsLikeTheSystems_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("weight");
+    for (const QString& family : {u"Ostrevan Song"_s, u"Ostrevan Hei"_s, u"Noto Serif CJK SC"_s,
+                                  u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s})
+        for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
+            QTest::addRow("%s %d", qPrintable(family), weight) << family << weight;
+}
+
+// The system's whole configuration, read as fontconfig reads it when left to itself, with the
+// program's faces added, against the configuration the program set before the application.
+void TestFonts::shortConfigurationDrawsLikeTheSystems() {
+    QFETCH(QString, family);
+    QFETCH(int, weight);
+    // A family that is not installed is matched by the substitutes the short configuration
+    // leaves out; the program asks for none such.
+    if (!QFontDatabase::families().contains(family))
+        QSKIP("not installed");
+    FcConfig* whole = FcInitLoadConfigAndFonts();
+    QVERIFY(whole);
+    for (const QString& file : QDir(facesFolder).entryList({u"*.otf"_s}))
+        FcConfigAppFontAddFile(whole,
+                               reinterpret_cast<const FcChar8*>(
+                                   QFile::encodeName(facesFolder + u'/' + file).constData()));
+    for (const double size : {16.0, 24.0, 48.0}) {
+        FcPattern* own = matchOf(nullptr, family, weight, size);
+        FcPattern* system = matchOf(whole, family, weight, size);
+        QVERIFY(own && system);
+        // The user's file is read.
+        QCOMPARE(integerOf(own, FC_RGBA), FC_RGBA_RGB);
+        QCOMPARE(integerOf(own, FC_LCD_FILTER), FC_LCD_LIGHT);
+        QCOMPARE(drawingOf(own), drawingOf(system));
+        FcPatternDestroy(own);
+        FcPatternDestroy(system);
+    }
+    FcConfigDestroy(whole);
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(u"fontconfig"_s);
+    QFile file(home.filePath(u"fontconfig/fonts.conf"_s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(userFile) < 0)
+        return 1;
+    file.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    prepareFonts();
+    QApplication application(argc, argv);
+    TestFonts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fonts.moc"
