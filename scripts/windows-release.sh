@@ -272,7 +272,7 @@ pack() {
 }
 
 # The rules that need no window, built for Windows and run there: reading decimals, dates and the
-# backup file's bytes are where the platforms' C and C++ libraries differ.
+# backup file's bytes are where the platforms' C and C++ libraries differ. Then the Win32 save.
 core_tests_under_wine() {
     cmake --build "$out/build" -j"$jobs" >/dev/null
     local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
@@ -281,6 +281,9 @@ core_tests_under_wine() {
     WINEPREFIX=$out/wine-tests WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH=$search \
         ctest --test-dir "$out/build" -R '^core_' --output-on-failure
     WINEPREFIX=$out/wine-tests wineserver -k 2>/dev/null || true
+    WINEPREFIX=$out/wine-tests wineserver -w 2>/dev/null || true
+    # The save and the move aside when another process holds the file, and other faults.
+    WINEPREFIX=$out/wine-tests "$root/tests/windows/save_test.sh" "$out/build" "$qt_prefix/bin"
 }
 
 main() {
