@@ -4,7 +4,9 @@
 # installed program with the shortcut's target in the shortcut's start-in folder, waits for the
 # window titled "Ostrevan", takes a picture of it, presses 施肥技术 with the keyboard, compares the
 # backup file with the one the Linux build writes for the same keys, closes the window with the
-# close message and checks that the program ends with status 0. Then uninstalls.
+# close message and checks that the program ends with status 0. Starts the desktop shortcut itself
+# with the inputs' folder deleted and with Documents moved, and at 120, 144 and 192 dpi. Then
+# uninstalls.
 #
 # Usage: wine_test.sh OUT-DIR SOURCE-DIR    (OUT-DIR holds ostrevan-*-win64-setup.exe)
 # The Linux build in SOURCE-DIR/build provides the reference program and the close-message helper.
@@ -206,6 +208,33 @@ start_from_shortcut "Documents moved"
 grep -q '^{"\\u9762\\u79ef": "77"' "$inputs_unix/$backup_name" \
     || fail "Documents moved: the inputs were not read from the new place: $(cat "$inputs_unix/$backup_name")"
 [ ! -e "$old_documents/Ostrevan" ] || fail "Documents moved: a folder was made at the old place"
+
+# Display scaling as Windows laptops have it (125 %, 150 %, 200 %): Windows' dots per inch in the
+# registry, a picture of the window each time in OUT-DIR/wine-dpi-<dpi>.png. The window keeps its
+# 1200 x 600 in scaled pixels; at 150 % (1800 x 900) it fits a 1920 x 1080 screen.
+for dpi in 120 144 192; do
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    (wine start /unix "$desktop_link" >/dev/null 2>&1 || true) &
+    window=$(find_window 60) || fail "$dpi dpi: no window"
+    sleep 3 # the first frame and the fonts settle
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root "$out/wine-dpi-$dpi.png"
+    want_width=$((1200 * dpi / 96)) want_height=$((600 * dpi / 96))
+    echo "$dpi dpi: window ${WIDTH}x$HEIGHT at $X,$Y (1200x600 scaled: ${want_width}x$want_height), picture $out/wine-dpi-$dpi.png"
+    # At 200 % the window (2400 x 1200) is larger than this screen, as on a real 1920 x 1080 one;
+    # laptops set to 200 % have larger screens. Its picture is taken, its size not held to.
+    if [ "$dpi" -le 144 ]; then
+        [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] \
+            || fail "$dpi dpi: the window is ${WIDTH}x$HEIGHT, not ${want_width}x$want_height"
+        [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] \
+            || fail "$dpi dpi: the window does not fit the 1920 x 1080 screen"
+    fi
+    "$wmdelete" "$window"
+    wineserver -w
+done
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 
 wine "$install_dir\\uninstall.exe" /CurrentUser /S
 wineserver -w
