@@ -84,8 +84,9 @@ bool writeBytes(HANDLE file, const QByteArray& content) {
     return true;
 }
 
-// Where the folder takes no new file but the file itself may be written: only a regular file,
-// never through a link. The new bytes go over the old ones, then the file ends where they do; a
+// Where the folder takes no new file but the file itself may be written: only a regular file with
+// no other name (writing it would change the file under that name too), never through a link.
+// The new bytes go over the old ones, then the file ends where they do; a
 // write failing halfway leaves the file mixed, which the start-up restore sets aside as
 // unreadable. The folder allows nothing better.
 bool writeInPlace(const std::wstring& target, const QByteArray& content) {
@@ -101,7 +102,8 @@ bool writeInPlace(const std::wstring& target, const QByteArray& content) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK ||
         !GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        info.nNumberOfLinks != 1)
         return false;
     const bool written =
         writeBytes(file.get(), content) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());

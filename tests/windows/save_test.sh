@@ -79,6 +79,9 @@ row "held open longer than the save waits: refused, old file whole, nothing left
     "printf old >$name" 1 "$name:old " save "$name" new 4000
 row "folder that takes no new file: written in place" \
     "printf 'old and longer' >$name; chmod a-w ." 0 "$name:new " save "$name" new
+row "folder that takes no new file, file with a second name: refused, both names unchanged" \
+    "printf old >$name; ln $name copy; chmod a-w ." 1 "$name:old copy:old " \
+    save "$name" new
 row "read-only file: refused" \
     "printf old >$name; chmod a-w $name" 1 "$name:old " save "$name" new
 row "link at the name: the file it names is left alone" \
