@@ -274,7 +274,7 @@ pack() {
 # The rules that need no window, built for Windows and run there: reading decimals, dates and the
 # backup file's bytes are where the platforms' C and C++ libraries differ. Then the Win32 save.
 core_tests_under_wine() {
-    cmake --build "$out/build" -j"$jobs" >/dev/null
+    cmake --build "$out/build" -j"$jobs" --target core_test_programs win_save >/dev/null
     local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
     local dir search=""
     for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
