@@ -260,23 +260,28 @@ QString siteOther() {
 }
 
 // Sugarcane's ranges mix ASCII and full-width digits, as in the printed advice.
-QString rotationPattern(int cropIndex) {
-    static const QStringList patterns{
-        rotationText(rotationSeasons(),
-                     u"在华南区域水稻花生轮作模式有：早稻→秋花生，春花生→晚稻。"_s),
-        rotationText(rotationSeasons(),
-                     u"在华南区域玉米花生轮作模式有：春玉米→秋花生，春花生→秋玉米。"_s),
-        rotationText(rotationSeasons(),
-                     u"在华南区域甘薯花生轮作模式有：春甘薯→秋花生，春花生→秋甘薯。"_s),
-        rotationText(rotationSeasons(),
-                     u"在华南区域大豆花生轮作模式有：春大豆→秋花生，春花生→秋大豆。"_s),
-        rotationText(rotationSeasons(), u"在华南区域芝麻花生轮作模式有：春花生→秋芝麻。"_s),
-        rotationText(u"甘蔗一般可以连作4～５年，一个周期甘蔗结束后，建议轮作花生1～２季花生。"_s,
-                     u"在华南区域甘蔗花生轮作模式有：换代宿根蔗→秋花生，换代宿根蔗→春花生。"_s),
-    };
-    if (cropIndex < 0 || cropIndex >= patterns.size())
-        return {};
-    return patterns.at(cropIndex);
+QString rotationPattern(Crop crop) {
+    switch (crop) {
+    case Crop::Rice:
+        return rotationText(rotationSeasons(),
+                            u"在华南区域水稻花生轮作模式有：早稻→秋花生，春花生→晚稻。"_s);
+    case Crop::Maize:
+        return rotationText(rotationSeasons(),
+                            u"在华南区域玉米花生轮作模式有：春玉米→秋花生，春花生→秋玉米。"_s);
+    case Crop::SweetPotato:
+        return rotationText(rotationSeasons(),
+                            u"在华南区域甘薯花生轮作模式有：春甘薯→秋花生，春花生→秋甘薯。"_s);
+    case Crop::Soybean:
+        return rotationText(rotationSeasons(),
+                            u"在华南区域大豆花生轮作模式有：春大豆→秋花生，春花生→秋大豆。"_s);
+    case Crop::Sesame:
+        return rotationText(rotationSeasons(), u"在华南区域芝麻花生轮作模式有：春花生→秋芝麻。"_s);
+    case Crop::Sugarcane:
+        return rotationText(
+            u"甘蔗一般可以连作4～５年，一个周期甘蔗结束后，建议轮作花生1～２季花生。"_s,
+            u"在华南区域甘蔗花生轮作模式有：换代宿根蔗→秋花生，换代宿根蔗→春花生。"_s);
+    }
+    return {};
 }
 
 QString plantingRice() {

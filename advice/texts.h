@@ -1,5 +1,7 @@
 #pragma once
 
+#include "params/crops.h"
+
 #include <QString>
 
 // The program's fixed texts, each held once. Templates mark their places with {} and are filled
@@ -20,8 +22,8 @@ QString noticeOtherTemplate();
 QString siteRice();
 QString siteOther();
 
-// 轮作模式 for the crop at index 0..5 of the crop list (水稻 玉米 甘薯 大豆 芝麻 甘蔗).
-QString rotationPattern(int cropIndex);
+// 轮作模式 for each crop of the rotation.
+QString rotationPattern(Crop crop);
 
 // 种植规格: rice and every other crop.
 QString plantingRice();

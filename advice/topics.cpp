@@ -1,7 +1,9 @@
 #include "advice/topics.h"
 
 #include "advice/calcium.h"
-#include "advice/identity.h"
+#include "advice/about.h"
+#include "common/identity.h"
+#include "common/strings.h"
 #include "advice/seedamount.h"
 #include "advice/texts.h"
 
@@ -10,10 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace ostrevan {
 
 namespace {
-
-bool isRice(const QString& crop) {
-    return crop == rotationCrops().first();
-}
 
 TopicAnswer show(const QString& text, TextStyle style = TextStyle::Tag1) {
     return {TopicAnswer::Action::Show, text, style};
@@ -69,23 +67,23 @@ const TopicRow& topicRow(Topic topic) {
 
 TopicAnswer rotationNotice(const QString& crop) {
     const QString pattern =
-        isRice(crop) ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
+        isPaddyCrop(crop) ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
     return show(fillTemplate(pattern, {crop, crop}), TextStyle::Tag);
 }
 
 TopicAnswer siteAdvice(const QString& crop) {
-    return show(isRice(crop) ? texts::siteRice() : texts::siteOther());
+    return show(isPaddyCrop(crop) ? texts::siteRice() : texts::siteOther());
 }
 
 TopicAnswer rotationAdvice(const QString& crop) {
-    const qsizetype index = rotationCrops().indexOf(crop);
-    if (index < 0) // only a restored backup file can hold another crop
+    const CropRow* row = cropNamed(crop);
+    if (!row) // only a restored backup file can hold another crop
         return clear();
-    return show(texts::rotationPattern(int(index)));
+    return show(texts::rotationPattern(row->crop));
 }
 
 TopicAnswer plantingAdvice(const QString& crop) {
-    return show(isRice(crop) ? texts::plantingRice() : texts::plantingOther());
+    return show(isPaddyCrop(crop) ? texts::plantingRice() : texts::plantingOther());
 }
 
 TopicAnswer seedAmountAdvice(const QString& area) {

@@ -2,23 +2,24 @@
 
 #include "app/windowparts.h"
 
-#include "advice/identity.h"
+#include "common/identity.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 #include "params/dates.h"
-#include "params/panels.h"
+#include "params/widgets/panels.h"
 #include "params/restore.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace ostrevan {
 
-主界面::主界面(QMainWindow* master, QDate today, const QDir& dir)
-    : master(master), today_(today), dir_(dir) {
+主界面::主界面(QMainWindow* master, QDate today, const QDir& dir, const QDateTime& now)
+    : master(master), today_(today), dir_(dir), now_(now) {
     contents_ = makeContents(master);
     setParent(contents_);
     setFixedHeight(0); // the frame is placed under the menu bar but never holds anything
@@ -129,13 +130,17 @@ void 主界面::备份() {
     BackupValues values;
     for (const InputRow& row : inputTable())
         values[std::size_t(row.input)] = valueOf(row.input).get();
-    // A save that cannot be written is dropped; the old file stays whole.
-    saveBackup(dir_, values);
+    // A save that cannot be written is dropped, and the old file stays whole; the window says
+    // nothing, standard error says why, once for each reason.
+    QString why;
+    if (saveBackup(dir_, values, &why) || saveFailuresTold_.contains(why))
+        return;
+    saveFailuresTold_.insert(why);
+    std::fprintf(stderr, "%s: not saved: %s\n", qPrintable(backupFileName()), qPrintable(why));
 }
 
 void 主界面::restoreInputs() {
-    removeStaleTemporaryFiles(dir_, QDateTime::currentDateTimeUtc());
-    const std::optional<QStringList> restored = loadBackup(dir_);
+    const std::optional<QStringList> restored = restoreAtStart(dir_, now_);
     if (!restored)
         return;
     // In file order, each through its text value: a changed checked entry runs its check at once,
@@ -150,8 +155,8 @@ void 主界面::runDateSteps() {
     生育天数V.set(steps.growthDays);
 }
 
-主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir) {
-    auto* ui = new 主界面(&window, today, dir);
+主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir, const QDateTime& now) {
+    auto* ui = new 主界面(&window, today, dir, now);
     dressWindow(window);
     return ui;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "advice/topics.h"
-#include "params/entrychecks.h"
+#include "params/widgets/entrychecks.h"
 #include "params/inputs.h"
-#include "params/textvalue.h"
+#include "params/widgets/textvalue.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFrame>
+#include <QSet>
 
 class QGroupBox;
 class QLabel;
@@ -27,12 +29,14 @@ struct ParameterPanel;
 // Q_OBJECT, so everything is connected with lambdas.)
 class 主界面 : public QFrame {
   public:
-    // today is the local calendar's date and dir the directory of the backup file, the working
-    // directory; tests pass the day and the directory they need. The working directory is
+    // today is the local calendar's date, now the moment of the start (by which the temporary
+    // files of killed saves are judged) and dir the directory of the backup file, the working
+    // directory; tests pass the day, moment and directory they need. The working directory is
     // addressed as ".": its absolute name, decoded as UTF-8, would name no directory when the
     // name is not valid UTF-8 (a folder copied from a GBK system).
     explicit 主界面(QMainWindow* master, QDate today = QDate::currentDate(),
-                    const QDir& dir = QDir());
+                    const QDir& dir = QDir(),
+                    const QDateTime& now = QDateTime::currentDateTimeUtc());
 
     void create_widgets();
 
@@ -147,11 +151,15 @@ class 主界面 : public QFrame {
 
     QDate today_;
     QDir dir_;
+    QDateTime now_;
+    // Why saves failed, each said once on standard error.
+    QSet<QString> saveFailuresTold_;
     QWidget* contents_ = nullptr;
 };
 
 // Builds the main window object in the window, then sets the title and the size.
 主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),
-                        const QDir& dir = QDir());
+                        const QDir& dir = QDir(),
+                        const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 } // namespace ostrevan

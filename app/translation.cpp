@@ -1,6 +1,6 @@
 #include "app/translation.h"
 
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,9 +1,9 @@
 #include "app/windowparts.h"
 
-#include "advice/identity.h"
+#include "common/identity.h"
 #include "advice/texts.h"
-#include "app/fonts.h"
-#include "app/widgetparts.h"
+#include "ui/fonts.h"
+#include "ui/widgetparts.h"
 
 #include <QGroupBox>
 #include <QLabel>

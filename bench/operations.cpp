@@ -12,7 +12,7 @@
 
 #include "app/mainwindow.h"
 #include "params/backupfile.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 #include "params/dates.h"
 #include "params/restore.h"
 

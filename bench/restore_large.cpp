@@ -3,6 +3,9 @@
 //
 //   bench_restore_large [--runs N]         (writes the files to a scratch directory, runs the rows)
 //   bench_restore_large --read DIR         (one restore of DIR's backup file, for the driver)
+//   bench_restore_large --write DIR        (each row's file in a folder of DIR of its own, for
+//                                           bench/run to start the program in; prints
+//                                           FOLDER NAME FILE_MIB a line)
 //
 // Output, one record a line, fields separated by tabs:
 //   restore NAME FILE_MIB MEDIAN_MS WORST_MS PEAK_RSS_MIB GROWTH_MIB RUNS
@@ -81,9 +84,34 @@ struct Row {
     int expectedValues; // -1 for a file that cannot be read
 };
 
+// A value of that many characters (ASCII) in the place of the peanut variety.
+std::function<void(QFile&)> longValue(qint64 characters) {
+    return [characters](QFile& file) {
+        BackupValues values;
+        values.fill(QStringLiteral("1"));
+        values[8] = QStringLiteral("@");
+        const QList<QByteArray> around = encodeBackup(values).split('@');
+        file.write(around[0]);
+        repeat(file, "x", characters);
+        file.write(around[1]);
+    };
+}
+
 std::vector<Row> rows() {
     constexpr qint64 sixtyMB = 60'000'000;
     return {
+        {QStringLiteral("1 MB value"), longValue(1'000'000), backupValueCount},
+        {QStringLiteral("5 MB value"), longValue(5'000'000), backupValueCount},
+        // What a save wrote when the entries held any length: eleven million CJK characters,
+        // six bytes each in the file.
+        {QStringLiteral("11-million-character record"),
+         [](QFile& file) {
+             BackupValues values;
+             values.fill(QStringLiteral("1"));
+             values[8] = QString(11'000'000, u'花');
+             file.write(encodeBackup(values));
+         },
+         backupValueCount},
         {QStringLiteral("100,000 members"),
          [](QFile& file) {
              file.write("{");
@@ -115,6 +143,22 @@ std::vector<Row> rows() {
          },
          1},
     };
+}
+
+// The files side by side, for starts of the whole program.
+int writeAll(const QString& into) {
+    const QDir base(into);
+    int index = 0;
+    for (const Row& row : rows()) {
+        const QString folder = base.filePath(QString::number(++index));
+        if (!QDir().mkpath(folder))
+            fail(QStringLiteral("cannot make ") + folder);
+        const QString path = QDir(folder).filePath(backupFileName());
+        writeFile(path, row.write);
+        std::printf("%s\t%s\t%.1f\n", qPrintable(folder), qPrintable(row.name),
+                    double(QFile(path).size()) / 1048576);
+    }
+    return 0;
 }
 
 int drive(int runs) {
@@ -157,6 +201,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--read")); at > 0)
         return readOnce(arguments.value(at + 1));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--write")); at > 0)
+        return writeAll(arguments.value(at + 1));
     int runs = 5;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--runs")); at > 0)
         runs = arguments.value(at + 1).toInt();

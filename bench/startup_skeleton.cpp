@@ -7,7 +7,7 @@
 #include "advice/topics.h"
 #include "app/windowparts.h"
 #include "params/dates.h"
-#include "params/panels.h"
+#include "params/widgets/panels.h"
 
 #include <QDate>
 #include <QFrame>

@@ -4,25 +4,56 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ostrevan {
 
 // Replaces the file atomically: either the old content or the new one survives a crash, a full
-// disk or a failed write. Returns false, leaving the old file whole, when it cannot be written.
+// disk or a failed write. Returns false, leaving the old file whole, when it cannot be written;
+// why, when given, then says why in a line for standard error.
 //
-// The new content goes to a temporary file beside it, "<name>.XXXXXX", which is flushed to the
+// The new content goes to a temporary file beside it (temporaryFileName), which is flushed to the
 // disk and renamed over the file. A relative path stays relative: a working directory whose name
 // is not valid UTF-8 cannot be named absolutely in a QString. A link at the path is replaced,
-// never written through. An existing file that its owner made read-only is not replaced. Where
-// the directory allows no new file (a read-only directory) but the file can be written, it is
-// written in place, without the guarantee.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// never written through. The new file takes the permission bits of the file it replaces only
+// when the saving user owns that file, and never its set-user-ID, set-group-ID or sticky bit;
+// otherwise it is made as any new file is (0666 less the umask). An existing file that is
+// read-only for the saving user is not replaced.
+//
+// Where the file cannot be replaced but may be written (a read-only directory, or another user's
+// writable file in a directory with the sticky bit), it is written in place, without the
+// guarantee: the new bytes go over the old ones before the file is cut to their length, so an
+// interruption leaves at worst old bytes after new ones, never an empty file. A file with a
+// second hard link is never written in place.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 // Puts the bytes into the open file and answers whether all of them went in.
 using WriteStep = std::function<bool(QIODevice& file, const QByteArray& bytes)>;
 
 // The same with another write step, so that a write failing halfway can be brought about on
 // purpose (a full disk cannot be had on demand).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write);
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write,
+                         QString* why = nullptr);
+
+// The name of a save's temporary file beside the file called fileName, made by this process:
+// ".<fileName>.saving-<host>-<process id>-<six letters or digits>". The leading point and the
+// marker make it a name no person gives a copy; host and process id tell a later start whether
+// the save that made it can still be running.
+QString temporaryFileName(const QString& fileName);
+
+// Who made a temporary file: the host tag and the process id in its name.
+struct TemporaryFileMaker {
+    QString host;
+    qint64 processId = 0;
+};
+
+// For a name of exactly the form temporaryFileName gives for fileName, who made it; nothing for
+// every other name.
+std::optional<TemporaryFileMaker> temporaryFileMaker(const QString& fileName, const QString& name);
+
+// Eight hexadecimal digits that stand for this machine in temporary file names, so that a
+// directory shared by several machines does not mistake another machine's process for one of
+// its own.
+QString thisHostTag();
 
 } // namespace ostrevan

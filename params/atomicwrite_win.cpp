@@ -3,7 +3,6 @@
 #include "params/win32file.h"
 
 #include <QBuffer>
-#include <QRandomGenerator>
 #include <optional>
 #include <windows.h>
 
@@ -17,14 +16,20 @@ namespace {
 
 using win32::nativePath;
 
-// The pattern of the POSIX save's temporary files, so that one clean-up covers what either left.
-QString temporaryName(const QString& path) {
-    static constexpr char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = path + u'.';
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return name;
+void tell(QString* why, const QString& text) {
+    if (why)
+        *why = text;
+}
+
+// The system's text for the last error, in a line.
+QString systemError() {
+    return QStringLiteral("error %1").arg(GetLastError());
+}
+
+// The temporary file's name beside path, in the same (relative) folder.
+QString temporaryPath(const QString& path) {
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.first(separator + 1) + temporaryFileName(path.sliced(separator + 1));
 }
 
 class Handle {
@@ -52,7 +57,7 @@ class Handle {
 // handle with the last error set when none can be made.
 HANDLE createTemporary(const QString& path, std::wstring& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = nativePath(temporaryName(path));
+        name = nativePath(temporaryPath(path));
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
@@ -124,30 +129,51 @@ bool moveOver(const std::wstring& temporary, const std::wstring& target, bool fo
 
 } // namespace
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write) {
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write,
+                         QString* why) {
     const std::wstring target = nativePath(path);
     // The attributes of the name itself: a link is not followed here.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     const bool link = exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     const bool folder = exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (folder && !link)
+    if (folder && !link) {
+        tell(why, QStringLiteral("a folder stands at the file's name"));
         return false;
+    }
     const bool oldIsFile = exists && !link;
-    if (oldIsFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        return false; // made read-only by its owner
+    if (oldIsFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        tell(why, QStringLiteral("the file is read-only"));
+        return false;
+    }
 
     const std::optional<QByteArray> content = contentFrom(bytes, write);
-    if (!content)
+    if (!content) {
+        tell(why, QStringLiteral("writing the new content failed"));
         return false;
+    }
     std::wstring temporary;
     Handle file(createTemporary(path, temporary));
-    if (!file.isValid())
-        return GetLastError() == ERROR_ACCESS_DENIED && oldIsFile && writeInPlace(target, *content);
+    if (!file.isValid()) {
+        if (GetLastError() == ERROR_ACCESS_DENIED && oldIsFile) {
+            if (writeInPlace(target, *content))
+                return true;
+            tell(why, QStringLiteral("cannot make a temporary file beside it, nor write it in place "
+                                     "(a file with another name is never written in place): ") +
+                          systemError());
+            return false;
+        }
+        tell(why, QStringLiteral("cannot make a temporary file beside it: ") + systemError());
+        return false;
+    }
     bool written = writeBytes(file.get(), *content) && FlushFileBuffers(file.get());
     written = file.close() && written;
-    if (written && moveOver(temporary, target, link && folder))
+    if (!written)
+        tell(why, QStringLiteral("writing the new content failed: ") + systemError());
+    else if (moveOver(temporary, target, link && folder))
         return true;
+    else
+        tell(why, QStringLiteral("cannot put the new file in place: ") + systemError());
     // A scanner holding the temporary file lets it be deleted once it lets go; a file left
     // anyway is removed at a later start.
     DeleteFileW(temporary.c_str());

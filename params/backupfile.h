@@ -14,9 +14,20 @@ namespace ostrevan {
 // "Ostrevanbackdata.txt": the program title followed by "backdata.txt".
 QString backupFileName();
 
-// The values of the backup file in dir (see readRecord), when a file of exactly that name (letter
-// case included) is listed there and can be read as one JSON object; the file is read as a stream,
-// so its size is not limited. With keepValues false it is only checked.
+// What the start needs to know of the directory's names, from one pass over them in the order
+// the system gives: whether the backup file's exact name (letter case included) is there, and the
+// names of the temporary files that saves left (temporaryFileName's form).
+struct BackupDirectory {
+    bool backupFileListed = false;
+    QStringList temporaryFiles;
+};
+BackupDirectory lookAtBackupDirectory(const QDir& dir);
+
+// The values of the backup file in dir (see readRecord; a value longer than inputLengthLimit
+// comes back empty), when it is a regular file (or a link to one) that can be read as one JSON
+// object. The name is looked up as it is; telling its letter case is lookAtBackupDirectory's.
+// The file is opened once and read as a stream, so its size is not limited. With keepValues
+// false it is only checked.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
@@ -30,22 +41,29 @@ inline constexpr int keptAsideLimit = 1000;
 // restore cannot read. A folder does not count: a save fails on it and leaves it alone.
 bool unreadableBackupInPlace(const QDir& dir);
 
+enum class KeepResult {
+    Kept,          // moved aside, or no longer there
+    CannotMoveOwn, // the directory allows no move, and the file is the user's own
+    Failed,
+};
+
 // Moves the backup file in dir to the first kept-aside name at which nothing stands, so that
 // the save about to replace it does not destroy what the user had. Renamed, not copied: the file
 // keeps its owner and mode, nothing is written through a link, and nothing that exists is
-// replaced. True when it was moved or is no longer there.
-bool keepUnreadableBackup(const QDir& dir);
+// replaced.
+KeepResult keepUnreadableBackup(const QDir& dir);
 
 // A temporary file of a save is written from its creation to its rename within seconds, even for
 // the largest record; one whose last change is older than this is left over from a save that was
-// killed. The hour leaves room for a slow disk, a machine suspended in the middle of a save and a
-// clock that differs from a network file system's by some minutes.
+// killed, even when the process that made it cannot be told. The hour leaves room for a slow
+// disk, a machine suspended in the middle of a save and a clock that differs from a network file
+// system's by some minutes.
 inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
 
-// Removes the temporary files that saves killed before their rename left in dir: regular files
-// named exactly "Ostrevanbackdata.txt." and six ASCII letters or digits, last changed more than
-// the age before now. A younger one may belong to a save of another copy of the program in the
-// same directory, and stays.
-void removeStaleTemporaryFiles(const QDir& dir, const QDateTime& now);
+// Removes, of the names given, the temporary files that saves killed before their rename left in
+// dir: regular files of the user's own, named exactly as temporaryFileName names them, whose
+// process is known to be gone (made on this machine by a process that no longer runs) or whose
+// last change is more than the age before now. Every other name is left alone.
+void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const QDateTime& now);
 
 } // namespace ostrevan

@@ -28,7 +28,8 @@ QByteArray encodeJsonString(QStringView text);
 // JSON object. The rules are those of readRecord: a key that occurs twice keeps its first place
 // and its last value; a value that is not a string becomes its compact JSON text, null the empty
 // text; an odd value (a number beyond a double, a lone escaped surrogate, a value nested deeper
-// than the limit) becomes the empty text and leaves the others as they are.
+// than the limit) becomes the empty text and leaves the others as they are. The texts are not
+// limited in length here; the restore (readBackupFile) limits them.
 std::optional<QStringList> decodeBackup(const QByteArray& bytes);
 
 } // namespace ostrevan

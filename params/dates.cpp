@@ -1,5 +1,7 @@
 #include "params/dates.h"
 
+#include "common/strings.h"
+
 #include <QList>
 
 namespace ostrevan {
@@ -22,10 +24,6 @@ int readDigits(QStringView digits) {
 }
 
 } // namespace
-
-qsizetype characterCount(QStringView text) {
-    return text.toUcs4().size(); // a surrogate pair is one code point, an unpaired one counts too
-}
 
 QString defaultSowingDate(QDate today) {
     return QString::number(today.year()) + QStringLiteral("-03-01");

@@ -7,10 +7,6 @@
 
 namespace ostrevan {
 
-// The number of characters as the user sees them counted: Unicode code points, so a character
-// beyond the BMP (an emoji) counts once; an unpaired surrogate counts as one.
-qsizetype characterCount(QStringView text);
-
 // "{year}-03-01" for the year of today.
 QString defaultSowingDate(QDate today);
 

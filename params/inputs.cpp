@@ -1,6 +1,7 @@
 #include "params/inputs.h"
 
-#include "advice/identity.h"
+#include "common/strings.h"
+#include "params/crops.h"
 #include "params/dates.h"
 #include "params/numbertest.h"
 
@@ -27,7 +28,7 @@ const std::array<InputRow, inputCount>& inputTable() {
         {Input::PeanutVariety, u"花生品种"_s, u"label花生品种"_s, u"花生品种"_s, u"花生品种"_s,
          u"Dunmar 12"_s, PeanutVariety},
         {Input::RotationCrop, u"轮作作物"_s, u"label轮作作物"_s, u"轮作作物"_s, u"轮作作物"_s,
-         rotationCrops().first(), None},
+         defaultCrop().name, None},
         {Input::RotationVariety, u"轮作品种"_s, u"label轮作品种"_s, QString(), u"轮作品种"_s,
          u"Selvane"_s, PeanutVariety},
     }};
@@ -54,12 +55,6 @@ bool passesCheck(EntryCheck check, QStringView tested) {
         return characterCount(tested) >= 1;
     }
     return true;
-}
-
-const QStringList& rotationCrops() {
-    static const QStringList crops{u"水稻"_s, u"玉米"_s, u"甘薯"_s,
-                                   u"大豆"_s, u"芝麻"_s, u"甘蔗"_s};
-    return crops;
 }
 
 QString rotationVarietyCaption(const QString& crop) {

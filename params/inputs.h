@@ -25,6 +25,12 @@ enum class Input {
 };
 inline constexpr int inputCount = 11;
 
+// The most characters an input holds: a line edit's own default limit, far beyond any field
+// value typed or pasted. A restored value that is longer comes back as the empty text, like the
+// other values the program cannot hold: an entry showing millions of characters would take
+// seconds and gigabytes to lay out at every start.
+inline constexpr int inputLengthLimit = 32767;
+
 // What leaving an entry, or the program changing its text, checks.
 enum class EntryCheck {
     None,          // the rotation crop: a read-only drop-down
@@ -55,9 +61,6 @@ Input testedInput(Input entry);
 
 // Whether the tested text passes the check.
 bool passesCheck(EntryCheck check, QStringView tested);
-
-// The six rotation crops, in the order the drop-down offers them.
-const QStringList& rotationCrops();
 
 // The caption above the rotation-variety entry: the crop followed by "品种".
 QString rotationVarietyCaption(const QString& crop);

@@ -14,42 +14,6 @@ bool isPlain(char c) {
     return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
 }
 
-// How compact JSON writes a character inside a string.
-void appendCompact(QString& out, char16_t unit) {
-    static constexpr char16_t hex[] = u"0123456789abcdef";
-    switch (unit) {
-    case u'"':
-        out += QLatin1StringView("\\\"");
-        return;
-    case u'\\':
-        out += QLatin1StringView("\\\\");
-        return;
-    case u'\b':
-        out += QLatin1StringView("\\b");
-        return;
-    case u'\f':
-        out += QLatin1StringView("\\f");
-        return;
-    case u'\n':
-        out += QLatin1StringView("\\n");
-        return;
-    case u'\r':
-        out += QLatin1StringView("\\r");
-        return;
-    case u'\t':
-        out += QLatin1StringView("\\t");
-        return;
-    default:
-        if (unit < 0x20) {
-            out += QLatin1StringView("\\u00");
-            out += QChar(hex[unit >> 4]);
-            out += QChar(hex[unit & 0xf]);
-        } else {
-            out += QChar(unit);
-        }
-    }
-}
-
 // The character of a two-character escape; 0 when there is none.
 char16_t unescape(int letter) {
     switch (letter) {
@@ -74,7 +38,7 @@ char16_t unescape(int letter) {
     }
 }
 
-bool readHex4(Input& in, char16_t& unit) {
+bool readHex4(ByteStream& in, char16_t& unit) {
     unit = 0;
     for (int i = 0; i < 4; ++i) {
         const int c = in.get();
@@ -94,7 +58,7 @@ bool readHex4(Input& in, char16_t& unit) {
 
 // One UTF-8 sequence whose lead byte is taken; refuses overlong forms, encoded surrogates and
 // anything beyond U+10FFFF, as a JSON text must.
-bool readUtf8(Input& in, int lead, char32_t& codePoint) {
+bool readUtf8(ByteStream& in, int lead, char32_t& codePoint) {
     int more = 0;
     int low = 0x80;
     int high = 0xbf;
@@ -125,7 +89,7 @@ bool readUtf8(Input& in, int lead, char32_t& codePoint) {
     return true;
 }
 
-void takeDigits(Input& in, std::string* token) {
+void takeDigits(ByteStream& in, std::string* token) {
     while (isDigit(in.peek())) {
         const int c = in.get();
         if (token)
@@ -135,7 +99,7 @@ void takeDigits(Input& in, std::string* token) {
 
 } // namespace
 
-bool Input::refill() {
+bool ByteStream::refill() {
     if (finished_)
         return false;
     const qsizetype count = source_(buffer_.data(), qsizetype(buffer_.size()));
@@ -146,7 +110,7 @@ bool Input::refill() {
     return !finished_;
 }
 
-int Input::nextToken() {
+int ByteStream::nextToken() {
     for (;;) {
         const int c = peek();
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
@@ -158,13 +122,26 @@ int Input::nextToken() {
 void StringOut::put(char16_t unit) {
     if (!text)
         return;
-    if (compact)
-        appendCompact(*text, unit);
-    else
-        text->append(QChar(unit));
+    text->append(QChar(unit));
+    checkLength();
 }
 
-bool readString(Input& in, StringOut& out) {
+void StringOut::append(QLatin1StringView plain) {
+    if (!text)
+        return;
+    text->append(plain);
+    checkLength();
+}
+
+void StringOut::checkLength() {
+    if (limit < 0 || text->size() <= limit)
+        return;
+    *text = QString();
+    text = nullptr;
+    tooLong = true;
+}
+
+bool readString(ByteStream& in, StringOut& out) {
     char16_t pendingHigh = 0;
     const auto settle = [&] {
         if (pendingHigh) {
@@ -180,8 +157,7 @@ bool readString(Input& in, StringOut& out) {
             ++run;
         if (run > 0) {
             settle();
-            if (out.text)
-                out.text->append(QLatin1StringView(ready.first(run)));
+            out.append(QLatin1StringView(ready.first(run)));
             in.take(run);
             continue;
         }
@@ -231,7 +207,7 @@ bool readString(Input& in, StringOut& out) {
     }
 }
 
-bool readNumber(Input& in, int first, std::string* token, bool& integer) {
+bool readNumber(ByteStream& in, int first, std::string* token, bool& integer) {
     const auto keep = [&](int c) {
         if (token)
             token->push_back(char(c));
@@ -264,6 +240,12 @@ bool readNumber(Input& in, int first, std::string* token, bool& integer) {
         takeDigits(in, token);
     }
     return true;
+}
+
+QString compactString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return QString::fromStdString(
+        nlohmann::json(std::string(utf8.constData(), std::size_t(utf8.size()))).dump());
 }
 
 std::optional<QString> numberText(const std::string& token, bool integer) {

@@ -13,9 +13,9 @@
 namespace ostrevan::json {
 
 // The bytes of the source, a chunk at a time: the file is never held whole.
-class Input {
+class ByteStream {
   public:
-    explicit Input(const ByteSource& source) : source_(source), buffer_(64 * 1024) {}
+    explicit ByteStream(const ByteSource& source) : source_(source), buffer_(64 * 1024) {}
 
     // The next byte without taking it; -1 at the end or once a read has failed.
     int peek() {
@@ -54,23 +54,32 @@ inline bool isDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
-// Where the characters of a string go: nowhere (only checked), into the text as they are, or into
-// the text as compact JSON writes them. odd is set by an escaped surrogate without its partner,
-// which is kept as it stands, so that keys still tell apart.
+// Where the characters of a string go: nowhere (only checked) or into the text. odd is set by an
+// escaped surrogate without its partner, which is kept as it stands, so that keys still tell
+// apart. Once the text grows longer than the limit (when there is one), it is emptied, nothing
+// more goes in and tooLong is set: a string of any size costs no more memory than the limit.
 struct StringOut {
     QString* text = nullptr;
-    bool compact = false;
     bool odd = false;
+    qsizetype limit = -1;
+    bool tooLong = false;
 
     void put(char16_t unit);
+    void append(QLatin1StringView plain);
+
+  private:
+    void checkLength();
 };
 
 // The rest of a string whose opening quote is taken; false when it is no JSON string.
-bool readString(Input& in, StringOut& out);
+bool readString(ByteStream& in, StringOut& out);
 
 // A number whose first byte is taken; its characters go to token when given. integer tells
 // whether it has neither fraction nor exponent.
-bool readNumber(Input& in, int first, std::string* token, bool& integer);
+bool readNumber(ByteStream& in, int first, std::string* token, bool& integer);
+
+// The text as a string in compact JSON, quotes included; it must hold no lone surrogate.
+QString compactString(const QString& text);
 
 // A number as a 64-bit integer or a double writes it ("2.50" is 2.5, "-1e2" is -100.0); nothing
 // when a double cannot hold it.

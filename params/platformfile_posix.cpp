@@ -1,9 +1,10 @@
 #include "params/platformfile.h"
 
-#include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ostrevan {
@@ -18,6 +19,10 @@ MoveResult moveResult(int error) {
         return MoveResult::TargetExists;
     case ENOENT:
         return MoveResult::SourceMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return MoveResult::NotPermitted;
     default:
         return MoveResult::Failed;
     }
@@ -50,6 +55,39 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
         return moveResult(errno);
 #endif
     return moveResult(linkThenUnlink(source.constData(), target.constData()));
+}
+
+bool openRegularFileForReading(QFile& file, const QString& path) {
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool ownedByThisUser(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 &&
+           status.st_uid == ::geteuid();
+}
+
+bool processIsRunning(qint64 processId) {
+    if (processId <= 0 || processId != qint64(pid_t(processId)))
+        return true;
+    // EPERM: it runs, as another user.
+    return ::kill(pid_t(processId), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace ostrevan

@@ -21,9 +21,32 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
         return MoveResult::TargetExists;
     case ERROR_FILE_NOT_FOUND:
         return MoveResult::SourceMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return MoveResult::NotPermitted;
     default:
         return MoveResult::Failed;
     }
+}
+
+// No FIFO or device can stand at a file name in a folder here; a folder fails the open.
+bool openRegularFileForReading(QFile& file, const QString& path) {
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+bool ownedByThisUser(const QString&) {
+    return true;
+}
+
+bool processIsRunning(qint64 processId) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER; // no such process
+    DWORD exitCode = 0;
+    const bool running = !GetExitCodeProcess(process, &exitCode) || exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
 }
 
 } // namespace ostrevan

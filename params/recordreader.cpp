@@ -6,19 +6,49 @@ namespace ostrevan {
 
 namespace {
 
-using json::Input;
+using json::ByteStream;
 using json::StringOut;
 
 // The text of one member's value while it is read.
 struct ValueText {
     bool keep = false;
     bool spoiled = false;
+    qsizetype limit = -1;
     QString text;
 
     QString* out() { return keep && !spoiled ? &text : nullptr; }
     void put(QChar c) {
         if (QString* target = out())
             target->append(c);
+        checkLength();
+    }
+    void append(QStringView more) {
+        if (QString* target = out())
+            target->append(more);
+        checkLength();
+    }
+    StringOut stringOut() { return StringOut{out(), false, limit, false}; }
+    // After a string went in through stringOut.
+    void took(const StringOut& string) {
+        if (string.odd || string.tooLong)
+            spoil();
+    }
+    // A string inside an array or object, read into its own text first and then written as
+    // compact JSON writes it.
+    bool takeCompactString(ByteStream& in) {
+        QString string;
+        StringOut read{out() ? &string : nullptr, false, limit, false};
+        if (!json::readString(in, read))
+            return false;
+        if (read.odd || read.tooLong)
+            spoil();
+        else if (out())
+            append(json::compactString(string));
+        return true;
+    }
+    void checkLength() {
+        if (limit >= 0 && text.size() > limit)
+            spoil();
     }
     void spoil() {
         spoiled = true;
@@ -28,9 +58,9 @@ struct ValueText {
 
 class Reader {
   public:
-    explicit Reader(Input& in) : in_(in) {}
+    explicit Reader(ByteStream& in) : in_(in) {}
 
-    std::optional<QStringList> record(int count, bool keepValues);
+    std::optional<QStringList> record(int count, bool keepValues, qsizetype lengthLimit);
 
   private:
     int next() { return in_.nextToken(); }
@@ -40,7 +70,7 @@ class Reader {
     bool structured(ValueText& v);
     bool memberKey(ValueText& v);
 
-    Input& in_;
+    ByteStream& in_;
 };
 
 // Editors on Windows put one at the start of a file saved as UTF-8.
@@ -62,14 +92,11 @@ bool Reader::scalar(ValueText& v, bool nested) {
     const int c = in_.get();
     if (c == '"') {
         if (nested)
-            v.put(u'"');
-        StringOut out{v.out(), nested, false};
+            return v.takeCompactString(in_);
+        StringOut out = v.stringOut();
         if (!json::readString(in_, out))
             return false;
-        if (nested)
-            v.put(u'"');
-        if (out.odd)
-            v.spoil();
+        v.took(out);
         return true;
     }
     if (c == '-' || json::isDigit(c)) {
@@ -80,7 +107,7 @@ bool Reader::scalar(ValueText& v, bool nested) {
             return false;
         if (keep) {
             if (const std::optional<QString> text = json::numberText(token, integer))
-                v.out()->append(*text);
+                v.append(*text);
             else
                 v.spoil();
         }
@@ -93,8 +120,8 @@ bool Reader::scalar(ValueText& v, bool nested) {
             if (in_.get() != *rest)
                 return false;
         }
-        if (QString* target = v.out(); target && (nested || word[0] != 'n'))
-            target->append(QLatin1StringView(word));
+        if (nested || word[0] != 'n')
+            v.append(QString::fromLatin1(word));
         return true;
     }
     return false;
@@ -105,13 +132,8 @@ bool Reader::memberKey(ValueText& v) {
     if (next() != '"')
         return false;
     in_.take(1);
-    v.put(u'"');
-    StringOut out{v.out(), true, false};
-    if (!json::readString(in_, out))
+    if (!v.takeCompactString(in_))
         return false;
-    if (out.odd)
-        v.spoil();
-    v.put(u'"');
     if (next() != ':')
         return false;
     in_.take(1);
@@ -179,7 +201,7 @@ qsizetype slotFor(QStringList& keys, QStringList& values, const QString& key, in
     return keys.size() - 1;
 }
 
-std::optional<QStringList> Reader::record(int count, bool keepValues) {
+std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype lengthLimit) {
     if (!skipByteOrderMark() || next() != '{')
         return std::nullopt;
     in_.take(1);
@@ -193,13 +215,14 @@ std::optional<QStringList> Reader::record(int count, bool keepValues) {
                 return std::nullopt;
             in_.take(1);
             QString key;
-            StringOut keyOut{keepValues ? &key : nullptr, false, false};
+            StringOut keyOut{keepValues ? &key : nullptr};
             if (!json::readString(in_, keyOut) || next() != ':')
                 return std::nullopt;
             in_.take(1);
             const qsizetype slot = keepValues ? slotFor(keys, values, key, count) : -1;
             ValueText v;
             v.keep = slot >= 0;
+            v.limit = lengthLimit;
             if (!value(v))
                 return std::nullopt;
             if (slot >= 0)
@@ -219,9 +242,10 @@ std::optional<QStringList> Reader::record(int count, bool keepValues) {
 
 } // namespace
 
-std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues) {
-    Input in(source);
-    return Reader(in).record(count, keepValues);
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues,
+                                      qsizetype lengthLimit) {
+    ByteStream in(source);
+    return Reader(in).record(count, keepValues, lengthLimit);
 }
 
 } // namespace ostrevan

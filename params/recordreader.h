@@ -1,5 +1,8 @@
 #pragma once
 
+// Hand-written on purpose: nlohmann::json refuses a whole file for one lone escaped surrogate or
+// one number beyond a double, where the restore must lose only that value (tst_backup's
+// decodeBackup rows "odd: ..." prove it). Do not swap it back for the library's parser.
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -23,9 +26,13 @@ inline constexpr int recordNestingLimit = 512;
 // odd value spoils itself only and becomes the empty text: a number beyond the range of a double,
 // an escaped surrogate without its partner, a value nested deeper than the limit.
 //
+// A value whose text would be longer than lengthLimit characters (when it is not negative) is
+// spoiled too: nothing can show it.
+//
 // Only what the count needs is kept, so the memory stays near the size of the kept texts however
 // large or deep the file is. With keepValues false the bytes are only checked, and a readable
 // object gives an empty list.
-std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues = true);
+std::optional<QStringList> readRecord(const ByteSource& source, int count, bool keepValues = true,
+                                      qsizetype lengthLimit = -1);
 
 } // namespace ostrevan

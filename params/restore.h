@@ -2,6 +2,7 @@
 
 #include "params/backuprecord.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QStringList>
 #include <optional>
@@ -13,9 +14,15 @@ namespace ostrevan {
 // where it is until a save is about to replace it.
 std::optional<QStringList> loadBackup(const QDir& dir);
 
+// The start's restore: loadBackup, and the temporary files that killed saves left removed
+// (removeStaleTemporaryFiles), with one pass over the directory's names for both.
+std::optional<QStringList> restoreAtStart(const QDir& dir, const QDateTime& now);
+
 // Writes the eleven inputs to the backup file in dir, replacing it atomically. A file standing
 // there that the restore cannot read is first moved aside to a name of its own; when that fails,
-// the save is dropped and the file stays as it is. Answers whether the record was written.
-bool saveBackup(const QDir& dir, const BackupValues& values);
+// the save is dropped and the file stays as it is, except where the directory allows no move
+// and the file is the user's own (what an interrupted in-place save left): it is then written in
+// place. Answers whether the record was written; why, when given, then says why not.
+bool saveBackup(const QDir& dir, const BackupValues& values, QString* why = nullptr);
 
 } // namespace ostrevan

@@ -1,7 +1,10 @@
-#include "core/dirlisting.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/recordreader.h"
+#include "params/restore.h"
+#include "util/dirlisting.h"
+#include "util/fixtures.h"
+#include "util/records.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -33,22 +36,11 @@ namespace {
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable-1");
 
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
-}
+using testing::fixture;
+using testing::withVariety;
 
 BackupValues defaults2020() {
-    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
-            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
-            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), QStringLiteral("Dunmar 12"),
-            QStringLiteral("水稻"), QStringLiteral("Selvane")};
-}
-
-BackupValues withVariety(const QString& variety) {
-    BackupValues values = defaults2020();
-    values[8] = variety;
-    return values;
+    return testing::defaultRecord();
 }
 
 MaybeValues readAs(const QStringList& values) {
@@ -101,8 +93,8 @@ class TestBackup : public QObject {
     void roundTrip();
     void writeFileAtomically_data();
     void writeFileAtomically();
-    void readBackupFile_data();
-    void readBackupFile();
+    void loadBackup_data();
+    void loadBackup();
     void savedRecordReadsBack_data();
     void savedRecordReadsBack();
 };
@@ -377,16 +369,40 @@ void TestBackup::writeFileAtomically() {
     QCOMPARE(listing(dir), expectedListing);
 }
 
-void TestBackup::readBackupFile_data() {
+void TestBackup::loadBackup_data() {
     QTest::addColumn<QString>("existing"); // a file or, with a slash at the end, a folder
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<MaybeValues>("expected");
 
     const QByteArray record = R"({"a": "1"})";
     QTest::newRow("exact name") << fileName << record << readAs({QStringLiteral("1")});
+    QByteArray escaped;
+    for (int i = 0; i < inputLengthLimit; ++i)
+        escaped += "\\u82b1";
     QTest::newRow("record larger than a read buffer")
-        << fileName << QByteArray(R"({"a": ")") + QByteArray(200000, 'x') + R"("})"
-        << readAs({QString(200000, u'x')});
+        << fileName << QByteArray(R"({"a": ")") + escaped + R"("})"
+        << readAs({QString(inputLengthLimit, u'花')});
+    // What the twelfth member holds is read past, not kept: the file's size is not limited.
+    QTest::newRow("a file larger than 64 MiB")
+        << fileName
+        << ostrevan::encodeBackup(defaults2020()).chopped(1) + R"(, "k12": ")" +
+               QByteArray(65 * 1024 * 1024, 'x') + R"("})"
+        << readAs(listOf(defaults2020()));
+
+    // An entry holds no more; a longer value would take seconds and gigabytes to show.
+    const auto long_ = [](qsizetype length, const char* open = "\"", const char* close = "\"") {
+        return R"({"a": )" + (open + QByteArray(length, 'x') + close) + R"(, "b": "2"})";
+    };
+    QTest::newRow("a value at the entries' limit is kept")
+        << fileName << long_(inputLengthLimit)
+        << readAs({QString(inputLengthLimit, u'x'), QStringLiteral("2")});
+    QTest::newRow("a value one over the limit comes back empty, the next as it is")
+        << fileName << long_(inputLengthLimit + 1) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("sixty million characters come back empty")
+        << fileName << long_(60'000'000) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("an array whose text is over the limit comes back empty")
+        << fileName << long_(inputLengthLimit - 3, "[\"", "\"]")
+        << readAs({QString(), QStringLiteral("2")});
     QTest::newRow("empty file") << fileName << QByteArray() << MaybeValues();
     QTest::newRow("not JSON") << fileName << QByteArray("area=50") << MaybeValues();
     QTest::newRow("no file") << QString() << record << MaybeValues();
@@ -398,7 +414,7 @@ void TestBackup::readBackupFile_data() {
     QTest::newRow("folder of that name") << fileName + u'/' << record << MaybeValues();
 }
 
-void TestBackup::readBackupFile() {
+void TestBackup::loadBackup() {
     QFETCH(QString, existing);
     QFETCH(QByteArray, content);
     QFETCH(MaybeValues, expected);
@@ -406,25 +422,26 @@ void TestBackup::readBackupFile() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QVERIFY(create(dir, existing, content));
-    QCOMPARE(ostrevan::readBackupFile(dir), expected);
+    QCOMPARE(ostrevan::loadBackup(dir), expected);
 }
 
 void TestBackup::savedRecordReadsBack_data() {
     QTest::addColumn<BackupValues>("values");
 
     QTest::newRow("defaults") << defaults2020();
-    // Eleven million CJK characters, six bytes each in the file: over 64 MiB.
-    QTest::newRow("a file larger than 64 MiB") << withVariety(QString(11'200'000, u'花'));
+    BackupValues full;
+    full.fill(QString(inputLengthLimit, u'花'));
+    QTest::newRow("every value as long as an entry holds") << full;
 }
 
-// Whatever a save writes, the restore reads back, however large.
+// Whatever a save writes, the restore reads back.
 void TestBackup::savedRecordReadsBack() {
     QFETCH(BackupValues, values);
 
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QVERIFY(ostrevan::writeFileAtomically(dir.filePath(fileName), ostrevan::encodeBackup(values)));
-    QCOMPARE(ostrevan::readBackupFile(dir), MaybeValues(listOf(values)));
+    QCOMPARE(ostrevan::loadBackup(dir), MaybeValues(listOf(values)));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

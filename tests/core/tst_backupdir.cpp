@@ -1,17 +1,25 @@
 // What the start-up and a save do to the directory of the backup file: an unreadable file is moved
 // aside by the save that replaces it, never earlier, never over anything, never through a link.
-#include "core/dirlisting.h"
-#include "faults/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
+#include "params/platformfile.h"
 #include "params/restore.h"
+#include "util/dirlisting.h"
+#include "util/records.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +29,8 @@ namespace {
 
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 
-BackupValues record(const QString& variety = QStringLiteral("Dunmar 12")) {
-    return {QStringLiteral("50"),   QStringLiteral("93"),         QStringLiteral("23"),
-            QStringLiteral("132"),  QStringLiteral("2.0"),        QStringLiteral("30.42"),
-            QStringLiteral("6.0"),  QStringLiteral("2020-03-01"), variety,
-            QStringLiteral("水稻"), QStringLiteral("Selvane")};
+BackupValues record() {
+    return testing::defaultRecord();
 }
 
 // "@" at the start of a link's target stands for the second directory, outside the backup
@@ -94,32 +99,86 @@ class OtherUser {
         return ::lchown(QFile::encodeName(path).constData(), uid_, gid_) == 0;
     }
 
-    // The save as that user: true when the record was written.
-    std::optional<bool> save(const QDir& dir) const {
+    // The save as that user: true when the record was written. With a file-size limit, writes
+    // beyond it fail (EFBIG) as on a full disk.
+    // why, when given, receives what the save said on standard error.
+    std::optional<bool> save(const QDir& dir, rlim_t fileSizeLimit = RLIM_INFINITY,
+                             QString* why = nullptr) const {
         QProcess process;
         process.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
         process.setArguments({dir.path()});
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        if (geteuid() == 0) {
-            const uid_t uid = uid_;
-            const gid_t gid = gid_;
-            process.setChildProcessModifier([uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                    ::_exit(3);
-            });
-        }
+        process.setProcessChannelMode(why ? QProcess::SeparateChannels
+                                          : QProcess::ForwardedChannels);
+        runAsUser(process, fileSizeLimit);
         process.start();
         if (!process.waitForFinished(30 * 1000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() > 1)
             return std::nullopt;
+        if (why)
+            *why = QString::fromLocal8Bit(process.readAllStandardError());
         return process.exitCode() == 0;
     }
+
+    // Makes the process, once started, run as that user.
+    void runAsUser(QProcess& process, rlim_t fileSizeLimit = RLIM_INFINITY) const {
+        const bool switchUser = geteuid() == 0;
+        const uid_t uid = uid_;
+        const gid_t gid = gid_;
+        process.setChildProcessModifier([switchUser, uid, gid, fileSizeLimit] {
+            if (fileSizeLimit != RLIM_INFINITY) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit))
+                    ::_exit(3);
+            }
+            if (switchUser &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+                ::_exit(3);
+        });
+    }
+
+    uid_t uid() const { return uid_; }
 
   private:
     uid_t uid_ = 0;
     gid_t gid_ = 0;
     bool found_ = false;
 };
+
+// A directory that the user may not change, holding the user's own backup file with that
+// content; writable again on destruction, so that it can be removed.
+class ReadOnlyDirectory {
+  public:
+    ReadOnlyDirectory(const OtherUser& user, const QByteArray& content)
+        : dir_(temporary_.filePath(QStringLiteral("readonly"))) {
+        made_ = QDir().mkdir(dir_.path()) &&
+                lay(dir_, {fileName + u'=' + QString::fromLatin1(content)}, dir_) &&
+                user.own(path()) && user.own(temporary_.path()) && user.own(dir_.path()) &&
+                ::chmod(QFile::encodeName(dir_.path()).constData(), 0555) == 0;
+    }
+    ~ReadOnlyDirectory() { ::chmod(QFile::encodeName(dir_.path()).constData(), 0700); }
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+    bool made() const { return made_; }
+    const QDir& dir() const { return dir_; }
+    QString path() const { return dir_.filePath(fileName); }
+
+  private:
+    QTemporaryDir temporary_;
+    QDir dir_;
+    bool made_ = false;
+};
+
+// The id of a process that has ended.
+qint64 finishedProcessId() {
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    if (!process.waitForStarted())
+        return 0;
+    const qint64 id = process.processId();
+    process.waitForFinished();
+    return id;
+}
 
 // Sets when an entry (a link itself, not what it points to) was last changed.
 bool setChanged(const QString& path, const QDateTime& when) {
@@ -141,6 +200,14 @@ class TestBackupDir : public QObject {
     void saveDroppedWhenNoKeptNameIsFree();
     void readOnlyDirectory_data();
     void readOnlyDirectory();
+    void interruptedInPlaceSave();
+    void killedInPlaceSave();
+    void modeOfReplacedFile_data();
+    void modeOfReplacedFile();
+    void stickyDirectory();
+    void specialFileAtTheName_data();
+    void specialFileAtTheName();
+    void failedSaveSaysWhy();
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
 };
@@ -282,15 +349,29 @@ void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
 void TestBackupDir::readOnlyDirectory_data() {
     QTest::addColumn<QByteArray>("content"); // null: no file
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("saversOwn");
+    QTest::addColumn<bool>("hardLinked"); // a second name for the file outside the directory
     QTest::addColumn<bool>("expectedSaved");
 
     const QByteArray old = encodeBackup(record());
-    QTest::newRow("a writable file is written in place") << old << 0644 << true;
-    QTest::newRow("a read-only file stays, the save is dropped") << old << 0444 << false;
-    QTest::newRow("an unreadable file cannot be moved aside: the save is dropped, the file stays")
-        << QByteArray("not JSON") << 0644 << false;
+    const QByteArray cut = encodeBackup(testing::loopRecord(2, 16)).left(100);
+    QTest::newRow("a writable file is written in place") << old << 0644 << true << false << true;
+    QTest::newRow("an old record longer than the new one is cut to the new length")
+        << encodeBackup(testing::loopRecord(4, 16)) << 0644 << true << false << true;
+    QTest::newRow("a read-only file stays, the save is dropped")
+        << old << 0444 << true << false << false;
+    // Nothing can move it aside here, and only the program's own in-place saves can have
+    // written it: what it holds is such a save, cut short.
+    QTest::newRow("the user's own unreadable file is written in place")
+        << QByteArray("not JSON") << 0644 << true << false << true;
+    QTest::newRow("a cut in-place save is written in place")
+        << cut << 0644 << true << false << true;
+    QTest::newRow("another user's unreadable file stays, the save is dropped")
+        << QByteArray("not JSON") << 0666 << false << false << false;
+    QTest::newRow("a file with a second name stays, the save is dropped")
+        << old << 0644 << true << true << false;
     QTest::newRow("no file, and none can be made: the save is dropped")
-        << QByteArray() << 0 << false;
+        << QByteArray() << 0 << true << false << false;
 }
 
 // The atomic replace needs a new file in the directory; where the directory allows none but the
@@ -298,19 +379,28 @@ void TestBackupDir::readOnlyDirectory_data() {
 void TestBackupDir::readOnlyDirectory() {
     QFETCH(QByteArray, content);
     QFETCH(int, mode);
+    QFETCH(bool, saversOwn);
+    QFETCH(bool, hardLinked);
     QFETCH(bool, expectedSaved);
     const OtherUser user;
     if (!user.found())
         QSKIP("no user without root's privileges to save as");
+    if (!saversOwn && geteuid() != 0)
+        QSKIP("only root can lay out another user's file");
 
     QTemporaryDir temporary;
     const QDir dir(temporary.filePath(QStringLiteral("readonly")));
     QVERIFY(QDir().mkdir(dir.path()));
     const QString path = dir.filePath(fileName);
+    const QString secondName = temporary.filePath(QStringLiteral("second-name"));
     if (!content.isNull()) {
         QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(content)}, dir));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        QVERIFY(user.own(path));
+        QVERIFY(!saversOwn || user.own(path));
+        if (hardLinked)
+            QCOMPARE(::link(QFile::encodeName(path).constData(),
+                            QFile::encodeName(secondName).constData()),
+                     0);
     }
     QVERIFY(user.own(temporary.path()) && user.own(dir.path()));
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
@@ -321,7 +411,7 @@ void TestBackupDir::readOnlyDirectory() {
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
     QVERIFY2(saved, "the save as another user did not run");
     QCOMPARE(*saved, expectedSaved);
-    const QByteArray expected = expectedSaved ? encodeBackup(faults::loopRecord(2, 16)) : content;
+    const QByteArray expected = expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : content;
     QCOMPARE(listing(dir),
              content.isNull() ? QStringList() : QStringList{fileEntry(fileName, expected)});
     struct stat after {};
@@ -332,59 +422,288 @@ void TestBackupDir::readOnlyDirectory() {
     }
 }
 
+// An in-place save stopped halfway (here by the file-size limit) leaves new bytes over the old
+// ones, never an empty file, and does not stop the next save.
+void TestBackupDir::interruptedInPlaceSave() {
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const QByteArray next = encodeBackup(testing::loopRecord(2, 16));
+    constexpr int limit = 100;
+    QVERIFY(old.size() > limit && next.size() > old.size());
+    const ReadOnlyDirectory site(user, old);
+    QVERIFY(site.made());
+    const QDir& dir = site.dir();
+
+    const std::optional<bool> limited = user.save(dir, limit);
+    const QStringList afterLimited = listing(dir);
+    const std::optional<bool> free = user.save(dir);
+    QVERIFY2(limited && free, "the save as another user did not run");
+    QCOMPARE(*limited, false);
+    QCOMPARE(afterLimited, QStringList{fileEntry(fileName, next.left(limit) + old.mid(limit))});
+    QCOMPARE(*free, true);
+    QCOMPARE(listing(dir), QStringList{fileEntry(fileName, next)});
+}
+
+// A save in place killed as soon as it starts changing the file, as a power cut would stop it:
+// the file is never left empty, and the next save is written every time.
+void TestBackupDir::killedInPlaceSave() {
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const ReadOnlyDirectory site(user, "{}");
+    QVERIFY(site.made());
+    const QDir& dir = site.dir();
+    const QByteArray path = QFile::encodeName(site.path());
+    const auto changed = [&path] {
+        struct stat status {};
+        ::stat(path.constData(), &status);
+        return std::pair(status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+
+    for (int round = 0; round < 6; ++round) {
+        QProcess loop;
+        loop.setProgram(QStringLiteral(OSTREVAN_SAVELOOP));
+        // Records of about ten megabytes: each write takes some milliseconds.
+        loop.setArguments({dir.path(), QString::number(10 * round + 1), QStringLiteral("1700000")});
+        loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        user.runAsUser(loop);
+        loop.start();
+        QVERIFY2(loop.waitForReadyRead(60 * 1000), "the save loop did not start");
+        const auto written = changed();
+        QDeadlineTimer deadline(60 * 1000);
+        while (changed() == written && !deadline.hasExpired())
+            QThread::usleep(20);
+        loop.kill();
+        loop.waitForFinished(-1);
+        QVERIFY2(!deadline.hasExpired(), "the save loop wrote nothing more");
+        QVERIFY(QFileInfo(QFile::decodeName(path)).size() > 0);
+        const std::optional<bool> saved = user.save(dir);
+        QVERIFY2(saved, "the save as another user did not run");
+        QVERIFY(*saved);
+        QCOMPARE(listing(dir),
+                 QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
+    }
+}
+
+void TestBackupDir::modeOfReplacedFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("plantedByOther"); // the file belongs to another user than the saver
+    QTest::addColumn<bool>("savedByOther");   // the save runs as nobody, not as the test
+    QTest::addColumn<int>("expectedMode");    // with the umask 022
+
+    QTest::newRow("the user's own file keeps its permission bits")
+        << 0640 << false << false << 0640;
+    QTest::newRow("the user's own file loses set-user-ID, set-group-ID and sticky bits")
+        << 07750 << false << false << 0750;
+    QTest::newRow("another user's set-user-ID file saved by root: a new file's mode")
+        << 06777 << true << false << 0644;
+    QTest::newRow(
+        "another user's file writable by all, saved by an ordinary user: a new file's mode")
+        << 0666 << true << true << 0644;
+}
+
+// The file that a save puts in place belongs to the saver; it takes the old file's permission
+// bits only from a file the saver owned, so a file planted by someone else lends it nothing.
+void TestBackupDir::modeOfReplacedFile() {
+    QFETCH(int, mode);
+    QFETCH(bool, plantedByOther);
+    QFETCH(bool, savedByOther);
+    QFETCH(int, expectedMode);
+    if ((plantedByOther || savedByOther) && geteuid() != 0)
+        QSKIP("only root can lay out another user's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+
+    const mode_t previousMask = ::umask(022);
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString path = dir.filePath(fileName);
+    QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    // Root plants as nobody and saves itself, or plants itself and saves as nobody.
+    if (plantedByOther && !savedByOther)
+        QVERIFY(nobody.own(path));
+    if (savedByOther)
+        QVERIFY(nobody.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0); // chown drops set-ID
+
+    const std::optional<bool> saved =
+        savedByOther ? nobody.save(dir) : std::optional<bool>(saveBackup(dir, record()));
+    ::umask(previousMask);
+    QVERIFY(saved && *saved);
+    struct stat after {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), expectedMode);
+    QCOMPARE(after.st_uid, savedByOther ? nobody.uid() : ::geteuid());
+}
+
+// In a shared directory with the sticky bit only a file's owner may replace it: another user's
+// record that the saver may write is written in place, keeping its owner and mode.
+void TestBackupDir::stickyDirectory() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out another user's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath(fileName);
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(record()))}, dir));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    const std::optional<bool> saved = nobody.save(dir);
+    QVERIFY(saved && *saved);
+    QCOMPARE(listing(dir),
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
 void TestBackupDir::removeStaleTemporaryFiles_data() {
     QTest::addColumn<QString>("entry"); // written as listing() shows it
     QTest::addColumn<qint64>("ageSeconds");
+    QTest::addColumn<bool>("otherOwner");
     QTest::addColumn<bool>("expectedRemoved");
 
     const qint64 stale = staleTemporaryAgeSeconds;
-    const QString temporary = fileName + QStringLiteral(".aB3xZ9=cut");
-    QTest::newRow("ours, two hours old") << temporary << qint64(7200) << true;
-    QTest::newRow("ours, a minute over the age") << temporary << stale + 60 << true;
-    QTest::newRow("ours, a minute under the age: a save may still be writing it")
-        << temporary << stale - 60 << false;
-    QTest::newRow("ours, just written") << temporary << qint64(0) << false;
-    QTest::newRow("ours, changed in the future (a clock ahead)")
-        << temporary << qint64(-7200) << false;
-    QTest::newRow("digits only") << fileName + QStringLiteral(".123456=cut") << qint64(7200)
-                                 << true;
-    QTest::newRow("five characters")
-        << fileName + QStringLiteral(".aB3xZ=x") << qint64(7200) << false;
-    QTest::newRow("seven characters")
-        << fileName + QStringLiteral(".aB3xZ9q=x") << qint64(7200) << false;
-    QTest::newRow("a sign among the six")
-        << fileName + QStringLiteral(".aB3-Z9=x") << qint64(7200) << false;
-    QTest::newRow("a letter beyond ASCII among the six")
-        << fileName + QStringLiteral(".aB3éZ9=x") << qint64(7200) << false;
+    const qint64 running = QCoreApplication::applicationPid();
+    const qint64 gone = finishedProcessId();
+    const QString host = thisHostTag();
+    const QString otherHost = host == QStringLiteral("0000abcd") ? QStringLiteral("0000abce")
+                                                                 : QStringLiteral("0000abcd");
+    const auto temporary = [](const QString& host, const QVariant& pid,
+                              const QString& random = QStringLiteral("aB3xZ9")) {
+        return u'.' + fileName + QStringLiteral(".saving-") + host + u'-' + pid.toString() + u'-' +
+               random + QStringLiteral("=cut");
+    };
+    QVERIFY(gone > 0);
+    QTest::newRow("a killed save's, just written: removed at once")
+        << temporary(host, gone) << qint64(0) << false << true;
+    QTest::newRow("a running save's, just written")
+        << temporary(host, running) << qint64(0) << false << false;
+    QTest::newRow("a running process's, a minute under the age")
+        << temporary(host, running) << stale - 60 << false << false;
+    QTest::newRow("a running process's, a minute over the age (its id taken again)")
+        << temporary(host, running) << stale + 60 << false << true;
+    QTest::newRow("a running process's, changed in the future (a clock ahead)")
+        << temporary(host, running) << qint64(-7200) << false << false;
+    QTest::newRow("another machine's, whose processes cannot be seen, just written")
+        << temporary(otherHost, gone) << qint64(0) << false << false;
+    QTest::newRow("another machine's, two hours old")
+        << temporary(otherHost, gone) << qint64(7200) << false << true;
+    QTest::newRow("another user's, two hours old")
+        << temporary(host, gone) << qint64(7200) << true << false;
+
+    // Names people give to copies they make by hand, and the form of earlier versions.
+    for (const char* suffix : {".backup", ".before", ".old123", ".2024Q1", ".aB3xZ9"}) {
+        QTest::addRow("a copy named %s, two hours old", suffix)
+            << fileName + QLatin1StringView(suffix) + QStringLiteral("=copy") << qint64(7200)
+            << false << false;
+    }
+    QTest::newRow("the form without the leading point")
+        << fileName + QStringLiteral(".saving-") + host + u'-' + QString::number(gone) +
+               QStringLiteral("-aB3xZ9=x")
+        << qint64(7200) << false << false;
+    QTest::newRow("the form with five random letters")
+        << temporary(host, gone, QStringLiteral("aB3xZ")) << qint64(7200) << false << false;
+    QTest::newRow("the form with a process id of letters")
+        << temporary(host, QStringLiteral("x")) << qint64(7200) << false << false;
     QTest::newRow("the name in other letter case")
-        << QStringLiteral("ostrevanbackdata.txt.aB3xZ9=x") << qint64(7200) << false;
-    QTest::newRow("another program's temporary file")
-        << QStringLiteral("notes.txt.aB3xZ9=x") << qint64(7200) << false;
+        << temporary(host, gone).toUpper() << qint64(7200) << false << false;
     QTest::newRow("the backup file itself")
-        << fileName + QStringLiteral("=x") << qint64(7200) << false;
+        << fileName + QStringLiteral("=x") << qint64(7200) << false << false;
     QTest::newRow("a kept unreadable file")
-        << kept(1, QStringLiteral("x")) << qint64(7200) << false;
-    QTest::newRow("a folder of that name")
-        << fileName + QStringLiteral(".aB3xZ9/") << qint64(7200) << false;
-    QTest::newRow("a link of that name")
-        << fileName + QStringLiteral(".aB3xZ9 -> /nonexistent") << qint64(7200) << false;
+        << kept(1, QStringLiteral("x")) << qint64(7200) << false << false;
+    QTest::newRow("a folder of the form")
+        << temporary(host, gone).replace(QStringLiteral("=cut"), QStringLiteral("/"))
+        << qint64(7200) << false << false;
+    QTest::newRow("a link of the form")
+        << temporary(host, gone).replace(QStringLiteral("=cut"), QStringLiteral(" -> /nonexistent"))
+        << qint64(7200) << false << false;
 }
 
+// The start's one pass over the names finds the temporary files; only those that a killed save of
+// the user's own left go.
 void TestBackupDir::removeStaleTemporaryFiles() {
     QFETCH(QString, entry);
     QFETCH(qint64, ageSeconds);
+    QFETCH(bool, otherOwner);
     QFETCH(bool, expectedRemoved);
+    if (otherOwner && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
 
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QVERIFY(lay(dir, {entry}, dir));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QString name =
-        dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).value(0);
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .value(0);
     QVERIFY(setChanged(dir.filePath(name), now.addSecs(-ageSeconds)));
+    if (otherOwner)
+        QCOMPARE(::lchown(QFile::encodeName(dir.filePath(name)).constData(), 65534, 65534), 0);
 
-    ostrevan::removeStaleTemporaryFiles(dir, now);
+    ostrevan::removeStaleTemporaryFiles(dir, lookAtBackupDirectory(dir).temporaryFiles, now);
     QCOMPARE(listing(dir), expectedRemoved ? QStringList() : QStringList{entry});
+}
+
+void TestBackupDir::specialFileAtTheName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO no one writes to") << QStringLiteral("fifo");
+    QTest::newRow("a link to a device") << QStringLiteral("device");
+    QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
+}
+
+// The start opens the name once, without waiting, and reads it only when what it opened is a
+// regular file: a FIFO put there, even in the moment between a look and an open, cannot hang it.
+void TestBackupDir::specialFileAtTheName() {
+    QFETCH(QString, kind);
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == QStringLiteral("device"))
+        QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+    else
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 &&
+                ::symlink(fifo.constData(), path.constData()) == 0);
+
+    QFile file;
+    QVERIFY(!ostrevan::openRegularFileForReading(file, dir.filePath(fileName)));
+    QCOMPARE(ostrevan::loadBackup(dir), std::nullopt);
+    QVERIFY(ostrevan::unreadableBackupInPlace(dir));
+}
+
+// After one run as root (under sudo, say) the file belongs to root and is read-only for the user:
+// each later save by the user is dropped, and says why.
+void TestBackupDir::failedSaveSaysWhy() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out root's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(record()))}, dir));
+    QVERIFY(nobody.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.filePath(fileName)).constData(), 0644), 0);
+
+    QString why;
+    const std::optional<bool> saved = nobody.save(dir, RLIM_INFINITY, &why);
+    QVERIFY(saved);
+    QCOMPARE(*saved, false);
+    QVERIFY2(why.contains(QStringLiteral("read-only for this user (it belongs to user 0")),
+             qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)

@@ -1,5 +1,7 @@
 #include "params/dates.h"
 
+#include "common/strings.h"
+
 #include <QTest>
 
 using namespace ostrevan;

@@ -1,5 +1,6 @@
 // The input table: the order of the backup file, the captions a typo would break, the defaults
 // and which check each entry runs on which value; and the caption of the rotation variety.
+#include "params/crops.h"
 #include "params/inputs.h"
 
 #include <QSet>
@@ -22,6 +23,7 @@ class TestInputs : public QObject {
     void passesCheck_data();
     void passesCheck();
     void defaultsPassTheirChecks();
+    void cropTable();
     void rotationVarietyCaption_data();
     void rotationVarietyCaption();
 };
@@ -124,7 +126,29 @@ void TestInputs::defaultsPassTheirChecks() {
         else
             QVERIFY2(ostrevan::passesCheck(row.check, row.defaultText), qPrintable(row.name));
     }
-    QCOMPARE(inputRow(Input::RotationCrop).defaultText, rotationCrops().first());
+    QCOMPARE(inputRow(Input::RotationCrop).defaultText, defaultCrop().name);
+}
+
+// The crop table: six names told apart, the first the default, rice the one paddy crop, and a
+// lookup that finds exactly the names of the table.
+void TestInputs::cropTable() {
+    QStringList names;
+    QStringList paddy;
+    for (const CropRow& row : ostrevan::cropTable()) {
+        QVERIFY2(!names.contains(row.name), qPrintable(row.name));
+        names << row.name;
+        if (row.paddy)
+            paddy << row.name;
+        QCOMPARE(cropNamed(row.name), &row);
+        QCOMPARE(isPaddyCrop(row.name), row.paddy);
+    }
+    QCOMPARE(names, cropNames());
+    QCOMPARE(&defaultCrop(), &ostrevan::cropTable().front());
+    QCOMPARE(paddy, QStringList{QStringLiteral("水稻")});
+    for (const QString& outside : {QStringLiteral("小麦"), QStringLiteral("水稻 "), QString()}) {
+        QVERIFY(!cropNamed(outside));
+        QVERIFY(!isPaddyCrop(outside));
+    }
 }
 
 void TestInputs::rotationVarietyCaption_data() {

@@ -4,8 +4,8 @@
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
 // permissions alone would not stop (CI runs as root).
-#include "core/dirlisting.h"
-#include "faults/records.h"
+#include "util/dirlisting.h"
+#include "util/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/restore.h"
@@ -31,7 +31,7 @@ namespace {
 
 enum class Fault { ReadOnlyDirectory, FolderInPlace, FullDisk, FileSizeLimit };
 
-const QByteArray oldRecord = encodeBackup(faults::loopRecord(1, 8));
+const QByteArray oldRecord = encodeBackup(testing::loopRecord(1, 8));
 
 bool writeOldFile(const QDir& dir) {
     QFile file(dir.filePath(backupFileName()));
@@ -272,7 +272,7 @@ void TestSaveFaults::failedSaveLeavesDirectoryAsItWas() {
     if (const QString whyNot = site.arm(); !whyNot.isEmpty())
         QSKIP(qPrintable(whyNot));
 
-    const QByteArray newRecord = encodeBackup(faults::loopRecord(2, varietyLength));
+    const QByteArray newRecord = encodeBackup(testing::loopRecord(2, varietyLength));
     const bool saved = writeFileAtomically(site.dir().filePath(backupFileName()), newRecord);
     site.disarm();
 
@@ -300,7 +300,7 @@ void TestSaveFaults::killedSaveLeavesOneWholeRecord() {
     const QDir dir(temporary.path());
     int last = 0;
     QVERIFY(writeFileAtomically(dir.filePath(backupFileName()),
-                                encodeBackup(faults::loopRecord(last, varietyLength))));
+                                encodeBackup(testing::loopRecord(last, varietyLength))));
     for (int round = 0; round < 12; ++round) {
         {
             SaveLoop loop(dir, last + 1, varietyLength);
@@ -310,10 +310,19 @@ void TestSaveFaults::killedSaveLeavesOneWholeRecord() {
         const QByteArray bytes = readAll(dir);
         const int number = recordNumber(bytes);
         QVERIFY2(number >= last, bytes.left(200).constData());
-        const BackupValues record = faults::loopRecord(number, varietyLength);
+        const BackupValues record = testing::loopRecord(number, varietyLength);
         QCOMPARE(bytes, encodeBackup(record));
-        QCOMPARE(loadBackup(dir).value_or(QStringList()),
-                 QStringList(record.begin(), record.end()));
+        // The next start reads it, a value longer than an entry holds as the empty text, and
+        // removes at once the temporary file of the save that was killed.
+        QStringList restored(record.begin(), record.end());
+        for (QString& value : restored) {
+            if (value.size() > inputLengthLimit)
+                value.clear();
+        }
+        QCOMPARE(restoreAtStart(dir, QDateTime::currentDateTimeUtc()).value_or(QStringList()),
+                 restored);
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{backupFileName()});
         last = number;
     }
 }

@@ -81,8 +81,6 @@ class TstTexts : public QObject {
     void telltaleFragments();
     void headingsInOrder_data();
     void headingsInOrder();
-    void rotationPatternRange_data();
-    void rotationPatternRange();
     void aboutEndsWithSponsorLine();
     void sponsorLineForm();
 };
@@ -98,8 +96,8 @@ void TstTexts::layout_data() {
     QTest::newRow("seed amount: one indented line") << texts::seedAmountTemplate() << u"i"_s;
     QTest::newRow("site for rice: five items") << texts::siteRice() << u"eiiiiib"_s;
     QTest::newRow("site for other crops: seven items") << texts::siteOther() << u"eiiiiiiib"_s;
-    QTest::newRow("rotation for rice") << texts::rotationPattern(0) << u"eiib"_s;
-    QTest::newRow("rotation for sugarcane") << texts::rotationPattern(5) << u"eiib"_s;
+    QTest::newRow("rotation for rice") << texts::rotationPattern(Crop::Rice) << u"eiib"_s;
+    QTest::newRow("rotation for sugarcane") << texts::rotationPattern(Crop::Sugarcane) << u"eiib"_s;
     QTest::newRow("planting for rice") << texts::plantingRice() << u"eiiib"_s;
     QTest::newRow("planting for other crops") << texts::plantingOther() << u"eiiib"_s;
     QTest::newRow("fertiliser band A") << texts::fertiliserBandA() << u"eiiiib"_s;
@@ -170,7 +168,7 @@ void TstTexts::placeholders_data() {
     QTest::newRow("about: title and registration number") << texts::aboutTemplate() << 2;
     QTest::newRow("sponsor line: none") << texts::sponsorLine() << 0;
     QTest::newRow("site for rice: none") << texts::siteRice() << 0;
-    QTest::newRow("rotation for sesame: none") << texts::rotationPattern(4) << 0;
+    QTest::newRow("rotation for sesame: none") << texts::rotationPattern(Crop::Sesame) << 0;
     QTest::newRow("planting for other crops: none") << texts::plantingOther() << 0;
     QTest::newRow("disease and pests: none") << texts::diseaseAndPests() << 0;
     QTest::newRow("growth stages: none") << texts::growthStages() << 0;
@@ -196,19 +194,13 @@ void TstTexts::telltaleFragments_data() {
         << texts::siteOther() << u"\n    地块大小:宜大于1亩，适合农机操作;\n"_s << 1;
     QTest::newRow("rice site: no slope item") << texts::siteRice() << u"地块坡度"_s << 0;
     QTest::newRow("sugarcane: mixed digits in the years")
-        << texts::rotationPattern(5) << u"4～５年"_s << 1;
+        << texts::rotationPattern(Crop::Sugarcane) << u"4～５年"_s << 1;
     QTest::newRow("sugarcane: mixed digits in the seasons")
-        << texts::rotationPattern(5) << u"1～２季"_s << 1;
-    QTest::newRow("rice pattern names rice")
-        << texts::rotationPattern(0) << u"水稻花生轮作模式有："_s << 1;
-    QTest::newRow("maize pattern names maize")
-        << texts::rotationPattern(1) << u"玉米花生轮作模式有："_s << 1;
-    QTest::newRow("sweet potato pattern names sweet potato")
-        << texts::rotationPattern(2) << u"甘薯花生轮作模式有："_s << 1;
-    QTest::newRow("soybean pattern names soybean")
-        << texts::rotationPattern(3) << u"大豆花生轮作模式有："_s << 1;
-    QTest::newRow("sesame pattern names sesame")
-        << texts::rotationPattern(4) << u"芝麻花生轮作模式有："_s << 1;
+        << texts::rotationPattern(Crop::Sugarcane) << u"1～２季"_s << 1;
+    for (const CropRow& row : cropTable()) {
+        QTest::addRow("the pattern of %s names its crop", qPrintable(row.name))
+            << texts::rotationPattern(row.crop) << row.name + u"花生轮作模式有："_s << 1;
+    }
     QTest::newRow("rice planting: lower ridge")
         << texts::plantingRice() << u"垄面高15 ㎝～25 ㎝；"_s << 1;
     QTest::newRow("other planting: higher ridge")
@@ -305,24 +297,6 @@ void TstTexts::headingsInOrder() {
     QFETCH(QStringList, headings);
 
     QCOMPARE(lineOpenings(text, headings), headings);
-}
-
-void TstTexts::rotationPatternRange_data() {
-    QTest::addColumn<int>("cropIndex");
-    QTest::addColumn<bool>("expectedEmpty");
-
-    QTest::newRow("below the list") << -1 << true;
-    QTest::newRow("first crop") << 0 << false;
-    QTest::newRow("last crop") << 5 << false;
-    QTest::newRow("past the list") << 6 << true;
-    QTest::newRow("far past the list") << 1000 << true;
-}
-
-void TstTexts::rotationPatternRange() {
-    QFETCH(int, cropIndex);
-    QFETCH(bool, expectedEmpty);
-
-    QCOMPARE(texts::rotationPattern(cropIndex).isEmpty(), expectedEmpty);
 }
 
 void TstTexts::aboutEndsWithSponsorLine() {

@@ -1,6 +1,8 @@
 // Which text each topic chooses from the input it reads, whether it shows, clears or leaves the
 // area, its style, and the topic table: where each topic stands and whether it saves.
-#include "advice/identity.h"
+#include "advice/about.h"
+#include "common/identity.h"
+#include "common/strings.h"
 #include "advice/texts.h"
 #include "advice/topics.h"
 
@@ -88,15 +90,15 @@ void TestTopics::cropTopics_data() {
                           << "花生与水稻轮作，可提高花生、水稻的产量和品质，能降低花生青枯病和杂草"
                              "危害，是主推的水旱轮作模式！"
                           << texts::siteRice() << texts::plantingRice()
-                          << texts::rotationPattern(0);
+                          << texts::rotationPattern(Crop::Rice);
     QTest::newRow("sesame")
         << "芝麻"
         << "花生与芝麻轮作，可提高花生、芝麻的产量和品质，是建议的旱旱轮作模式！"
-        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(4);
+        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(Crop::Sesame);
     QTest::newRow("sugarcane")
         << "甘蔗"
         << "花生与甘蔗轮作，可提高花生、甘蔗的产量和品质，是建议的旱旱轮作模式！"
-        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(5);
+        << texts::siteOther() << texts::plantingOther() << texts::rotationPattern(Crop::Sugarcane);
     QTest::newRow("crop outside the list, from a restored file")
         << "小麦"
         << "花生与小麦轮作，可提高花生、小麦的产量和品质，是建议的旱旱轮作模式！"

@@ -4,7 +4,7 @@
 // Usage: faults_saveloop DIRECTORY FIRST-NUMBER VARIETY-LENGTH
 // Writes "ready" on standard output once the first save is done. Exits 1 when a save fails, 2 on a
 // usage error, 0 after a minute, so that a loop whose test has died does not run on for ever.
-#include "faults/records.h"
+#include "util/records.h"
 #include "params/backupfile.h"
 
 #include <QDeadlineTimer>
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     const QDeadlineTimer deadline(60 * 1000);
     for (int number = first; !deadline.hasExpired(); ++number) {
         if (!writeFileAtomically(backupFileName(),
-                                 encodeBackup(faults::loopRecord(number, varietyLength))))
+                                 encodeBackup(testing::loopRecord(number, varietyLength))))
             return 1;
         if (number == first) {
             std::puts("ready");

@@ -2,8 +2,9 @@
 // the save to run as another user than the test itself (permissions do not stop root).
 //
 // Usage: faults_saveonce DIRECTORY
-// Exits 0 when the record was written, 1 when the save was dropped, 2 on a usage error.
-#include "faults/records.h"
+// Exits 0 when the record was written, 1 when the save was dropped (saying why on standard error),
+// 2 on a usage error.
+#include "util/records.h"
 #include "params/restore.h"
 
 #include <QDir>
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    return ostrevan::saveBackup(dir, ostrevan::faults::loopRecord(2, 16)) ? 0 : 1;
+    QString why;
+    if (ostrevan::saveBackup(dir, ostrevan::testing::loopRecord(2, 16), &why))
+        return 0;
+    std::fprintf(stderr, "not saved: %s\n", qPrintable(why));
+    return 1;
 }

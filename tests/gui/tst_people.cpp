@@ -3,7 +3,7 @@
 #include "windowfixture.h"
 
 #include "app/translation.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -26,7 +26,7 @@ class TestPeople : public QObject {
     void rotationVarietyNamedByCurrentCrop();
     void inputMethodCommitReachesTextValue();
     void contextMenuSpeaksChinese();
-    void hostilePasteIsKeptWhole();
+    void hostilePasteIsKeptUpToTheLimit();
 };
 
 void TestPeople::accessibleNames_data() {
@@ -107,18 +107,20 @@ void TestPeople::contextMenuSpeaksChinese() {
     QVERIFY2(texts.join(u' ').contains(QStringLiteral("粘贴")), qPrintable(texts.join(u' ')));
 }
 
-// A huge paste with control, bidirectional and combining characters: kept whole in the entry,
-// saved, and read back the same at the next start.
-void TestPeople::hostilePasteIsKeptWhole() {
-    const QString pasted = QString(1 << 20, u'x') + QString::fromUtf16(u"\0\u202e\u0301🥜", 5);
+// A huge paste with control, bidirectional and combining characters: kept in the entry up to the
+// limit of what an entry holds, saved, and read back the same at the next start.
+void TestPeople::hostilePasteIsKeptUpToTheLimit() {
+    const QString hostile = QString::fromUtf16(u"\0\u202e\u0301🥜", 5);
+    const QString pasted = (hostile + QString(1 << 20, u'x')).left(inputLengthLimit);
     QByteArray saved;
     {
         WindowFixture f;
-        QApplication::clipboard()->setText(pasted);
+        QApplication::clipboard()->setText(hostile + QString(1 << 20, u'x'));
         f.ui->轮作品种->setFocus();
         f.ui->轮作品种->selectAll();
         f.ui->轮作品种->paste();
         QCOMPARE(f.ui->轮作品种V.get(), pasted);
+        QVERIFY(f.ui->轮作品种V.get().startsWith(hostile));
         QTest::mouseClick(f.window->findChild<QPushButton*>(QStringLiteral("水分管理")),
                           Qt::LeftButton);
         saved = f.savedFile();

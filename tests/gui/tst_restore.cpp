@@ -1,11 +1,15 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
-#include "core/dirlisting.h"
-#include "params/cropbox.h"
+#include "params/backupfile.h"
 #include "params/restore.h"
+#include "params/widgets/cropbox.h"
+#include "util/dirlisting.h"
+#include "util/fixtures.h"
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <csignal>
 #include <cstdio>
@@ -20,12 +24,7 @@ using namespace ostrevan;
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile file(qEnvironmentVariable("OSTREVAN_FIXTURES") + u'/' + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
+using testing::fixture;
 
 // What the inputs show, in the order of the backup file, then the caption and the growth days.
 QStringList shownValues(const WindowFixture& f) {
@@ -145,7 +144,8 @@ class TestRestore : public QObject {
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
-    void staleTemporaryFileRemovedAtStart();
+    void temporaryFilesOfKilledSavesRemovedAtStart();
+    void valueLongerThanAnEntryStartsEmpty();
     void workingDirectoryNotValidUtf8();
     void failedSaveKeepsOldFile();
     void saveIntoVanishedDirectoryIsDropped();
@@ -340,7 +340,7 @@ void TestRestore::savedValuesComeBackUnchanged_data() {
     same("emoji and CJK", QStringLiteral("花生🥜"));
     same("NUL and DEL", QString::fromUtf16(u"x\0y\x7f", 4));
     same("right-to-left mark and combining mark", QStringLiteral("\u200fe\u0301"));
-    same("one megabyte", QString(1 << 20, u'长'));
+    same("as long as an entry holds", QString(inputLengthLimit, u'长'));
     // An unpaired surrogate cannot be written as JSON that reads back; it is saved as U+FFFD.
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u'a' << QStringLiteral("\ufffda");
 }
@@ -360,21 +360,45 @@ void TestRestore::savedValuesComeBackUnchanged() {
 }
 
 // A save killed between creating its temporary file and the rename leaves the file behind; the
-// next start removes it once it is old enough not to belong to a save still running.
-void TestRestore::staleTemporaryFileRemovedAtStart() {
+// next start removes it at once when the process that made it is gone, and leaves every other
+// name alone, however old: copies the user made by hand, a save still running.
+void TestRestore::temporaryFilesOfKilledSavesRemovedAtStart() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::pair<const char*, qint64> leftovers[] = {{".Qx7pLm", 7200}, {".Kd02Rt", 10}};
-    for (const auto& [suffix, ageSeconds] : leftovers) {
-        QFile file(dir.filePath(backupFileName() + QString::fromLatin1(suffix)));
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const auto temporaryOf = [](qint64 pid) {
+        return u'.' + backupFileName() + QStringLiteral(".saving-") + thisHostTag() + u'-' +
+               QString::number(pid) + QStringLiteral("-Qx7pLm");
+    };
+    const QString running = temporaryOf(QCoreApplication::applicationPid());
+    const QString copy = backupFileName() + QStringLiteral(".2024Q1");
+    for (const QString& name : {temporaryOf(gone), running, copy}) {
+        QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\"a\": ") > 0 && file.flush());
-        QVERIFY(file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(now.addSecs(name == running ? -10 : -7200),
+                                 QFileDevice::FileModificationTime));
     }
 
     QMainWindow window;
-    setUpMainWindow(window, QDate(2026, 5, 20), dir);
-    QCOMPARE(dir.entryList(QDir::Files), QStringList{backupFileName() + QStringLiteral(".Kd02Rt")});
+    setUpMainWindow(window, QDate(2026, 5, 20), dir, now);
+    QStringList expected{running, copy};
+    expected.sort();
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), expected);
+}
+
+// A value longer than an entry holds (a file written by hand, or damaged) starts as the empty
+// text; the others are restored as they are.
+void TestRestore::valueLongerThanAnEntryStartsEmpty() {
+    QByteArray file = fixture(QStringLiteral("default-2020.txt"));
+    file.replace("Dunmar 12", QByteArray(inputLengthLimit + 1, 'x'));
+    WindowFixture f(file);
+    QCOMPARE(shownValues(f),
+             values("50|93|23|132|2.0|30.42|6.0|2020-03-01||水稻|Selvane|水稻品种|2271"));
 }
 
 // A folder copied from a system that names files in GBK: the program, started in it, restores from

@@ -111,9 +111,10 @@ void TestTopicsInWindow::enteredInputReachesItsTopic_data() {
     QTest::newRow("maize: site for other crops") << "轮作作物"
                                                  << "玉米"
                                                  << "选地整地" << texts::siteOther();
-    QTest::newRow("maize: its rotation patterns") << "轮作作物"
-                                                  << "玉米"
-                                                  << "轮作模式" << texts::rotationPattern(1);
+    QTest::newRow("maize: its rotation patterns")
+        << "轮作作物"
+        << "玉米"
+        << "轮作模式" << texts::rotationPattern(Crop::Maize);
     QTest::newRow("maize: the higher ridge") << "轮作作物"
                                              << "玉米"
                                              << "种植规格" << texts::plantingOther();

@@ -2,10 +2,10 @@
 // drop-down and the display step.
 #include "windowfixture.h"
 
-#include "advice/identity.h"
-#include "app/fonts.h"
+#include "common/identity.h"
+#include "ui/fonts.h"
 #include "app/translation.h"
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QAction>

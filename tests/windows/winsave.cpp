@@ -66,7 +66,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const bool done = save ? ostrevan::writeFileAtomically(path, args[2].toUtf8())
-                           : ostrevan::keepUnreadableBackup(QDir(args[1]));
+                           : ostrevan::keepUnreadableBackup(QDir(args[1])) ==
+                                 ostrevan::KeepResult::Kept;
     holder.waitForFinished(-1);
     std::puts(done ? "done" : "refused");
     return done ? 0 : 1;

@@ -1,6 +1,6 @@
-#include "app/widgetparts.h"
+#include "ui/widgetparts.h"
 
-#include "app/fonts.h"
+#include "ui/fonts.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

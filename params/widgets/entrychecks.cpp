@@ -1,6 +1,6 @@
-#include "params/entrychecks.h"
+#include "params/widgets/entrychecks.h"
 
-#include "params/textvalue.h"
+#include "params/widgets/textvalue.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

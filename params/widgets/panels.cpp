@@ -1,8 +1,9 @@
-#include "params/panels.h"
+#include "params/widgets/panels.h"
 
-#include "app/fonts.h"
-#include "app/widgetparts.h"
-#include "params/cropbox.h"
+#include "ui/fonts.h"
+#include "ui/widgetparts.h"
+#include "params/widgets/cropbox.h"
+#include "params/crops.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -56,7 +57,7 @@ QLineEdit* makeRotationCaption() {
 }
 
 CropBox* makeCropBox(const InputRow& row) {
-    auto* crop = new CropBox(rotationCrops(), songti(18, true));
+    auto* crop = new CropBox(cropNames(), songti(18, true));
     crop->setObjectName(row.name);
     crop->setMinimumWidth(charactersWidth(crop->font(), 8) + 2 * innerPadding + 24);
     crop->lineEdit()->setText(row.defaultText);

@@ -1,13 +1,14 @@
-#include "params/textvalue.h"
+#include "params/widgets/textvalue.h"
+
+#include "params/inputs.h"
 
 #include <QLineEdit>
-#include <limits>
 
 namespace ostrevan {
 
 void TextValue::bind(QLineEdit* widget) {
     widget_ = widget;
-    widget_->setMaxLength(std::numeric_limits<int>::max());
+    widget_->setMaxLength(inputLengthLimit);
 }
 
 QString TextValue::get() const {

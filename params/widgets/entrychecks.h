@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class QLineEdit;
-class QWidget;
 
 namespace ostrevan {
 

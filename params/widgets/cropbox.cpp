@@ -1,4 +1,4 @@
-#include "params/cropbox.h"
+#include "params/widgets/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

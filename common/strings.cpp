@@ -1,13 +1,8 @@
-#include "advice/identity.h"
+#include "common/strings.h"
 
-#include "advice/texts.h"
+#include <QList>
 
 namespace ostrevan {
-
-// Defined together, in this order, so that abouttext is formatted after app_name exists.
-const QString app_name = QStringLiteral("Ostrevan");
-const int 证书号 = 2026041;
-const QString abouttext = fillTemplate(texts::aboutTemplate(), {app_name, QString::number(证书号)});
 
 QString fillTemplate(QString pattern, std::initializer_list<QString> args) {
     qsizetype from = 0;
@@ -19,6 +14,10 @@ QString fillTemplate(QString pattern, std::initializer_list<QString> args) {
         from = at + arg.size();
     }
     return pattern;
+}
+
+qsizetype characterCount(QStringView text) {
+    return text.toUcs4().size(); // a surrogate pair is one code point, an unpaired one counts too
 }
 
 } // namespace ostrevan

@@ -14,7 +14,7 @@ class TextValue {
   public:
     TextValue() = default;
 
-    // A text value holds any text: the entry's default limit of 32767 characters is lifted.
+    // A text value holds at most inputLengthLimit characters, as its entry does.
     void bind(QLineEdit* widget);
     QString get() const;
 
