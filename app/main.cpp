@@ -1,11 +1,13 @@
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "params/workfolder.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
+    ostrevan::enterWorkFolder();
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;
     ostrevan::prepareFonts();

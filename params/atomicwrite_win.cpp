@@ -1,33 +1,182 @@
 #include "params/atomicwrite.h"
 
-#include <QSaveFile>
+#include "params/win32file.h"
+
+#include <QBuffer>
+#include <optional>
+#include <windows.h>
 
 namespace ostrevan {
 
-// File names are UTF-16 here, so QSaveFile's absolute name of the temporary file always names the
-// right directory.
+// Written with the Win32 calls rather than QSaveFile, which writes through a link at the name,
+// has no in-place fallback on Windows and gives up at once when the replacing rename is refused
+// for a moment (a scanner or a sync client holding the file just written).
+
+namespace {
+
+using win32::nativePath;
+
+void tell(QString* why, const QString& text) {
+    if (why)
+        *why = text;
+}
+
+// The system's text for the last error, in a line.
+QString systemError() {
+    return QStringLiteral("error %1").arg(GetLastError());
+}
+
+// The temporary file's name beside path, in the same (relative) folder.
+QString temporaryPath(const QString& path) {
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.first(separator + 1) + temporaryFileName(path.sliced(separator + 1));
+}
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool isValid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool close() {
+        if (!isValid())
+            return true;
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+// A new file of a name nothing else has, opened for writing and shared with no one; an invalid
+// handle with the last error set when none can be made.
+HANDLE createTemporary(const QString& path, std::wstring& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = nativePath(temporaryPath(path));
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The write step puts the bytes into memory first, so that a step failing halfway touches no file.
+std::optional<QByteArray> contentFrom(const QByteArray& bytes, const WriteStep& write) {
+    QByteArray content;
+    QBuffer buffer(&content);
+    if (!buffer.open(QIODevice::WriteOnly) || !write(buffer, bytes))
+        return std::nullopt;
+    return content;
+}
+
+bool writeBytes(HANDLE file, const QByteArray& content) {
+    const char* next = content.constData();
+    qint64 left = content.size();
+    while (left > 0) {
+        const DWORD chunk = DWORD(std::min<qint64>(left, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr) || written == 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Where the folder takes no new file but the file itself may be written: only a regular file with
+// no other name (writing it would change the file under that name too), never through a link.
+// The new bytes go over the old ones, then the file ends where they do; a
+// write failing halfway leaves the file mixed, which the start-up restore sets aside as
+// unreadable. The folder allows nothing better.
+bool writeInPlace(const std::wstring& target, const QByteArray& content) {
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    win32::retryWhileRefused([&] {
+        opened = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return opened != INVALID_HANDLE_VALUE;
+    });
+    Handle file(opened);
+    if (!file.isValid())
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        info.nNumberOfLinks != 1)
+        return false;
+    const bool written =
+        writeBytes(file.get(), content) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());
+    return file.close() && written;
+}
+
+// Moves the temporary file over the name, the move on the disk before the answer. A link at the
+// name is replaced, not followed; a link to a folder (a junction, a directory symbolic link) is
+// taken away first, which leaves the folder it named alone.
+bool moveOver(const std::wstring& temporary, const std::wstring& target, bool folderLink) {
+    if (folderLink && !RemoveDirectoryW(target.c_str()))
+        return false;
+    return win32::retryWhileRefused([&] {
+        return MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, const WriteStep& write,
                          QString* why) {
-    QSaveFile file(path);
-    // Qt 6.4 takes this up on Unix only (and for alternate data streams); it costs nothing here.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (why)
-            *why = file.errorString();
+    const std::wstring target = nativePath(path);
+    // The attributes of the name itself: a link is not followed here.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    const bool link = exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const bool folder = exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder && !link) {
+        tell(why, QStringLiteral("a folder stands at the file's name"));
         return false;
     }
-    // QSaveFile::commit() still reports success after a failed flush (a full disk, the file-size
-    // limit), renaming a cut-off file over the old one; so the flush is checked here first.
-    if (!write(file, bytes) || !file.flush()) {
-        if (why)
-            *why = file.errorString();
-        file.cancelWriting(); // the old file stays as it was
+    const bool oldIsFile = exists && !link;
+    if (oldIsFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        tell(why, QStringLiteral("the file is read-only"));
         return false;
     }
-    if (file.commit())
+
+    const std::optional<QByteArray> content = contentFrom(bytes, write);
+    if (!content) {
+        tell(why, QStringLiteral("writing the new content failed"));
+        return false;
+    }
+    std::wstring temporary;
+    Handle file(createTemporary(path, temporary));
+    if (!file.isValid()) {
+        if (GetLastError() == ERROR_ACCESS_DENIED && oldIsFile) {
+            if (writeInPlace(target, *content))
+                return true;
+            tell(why, QStringLiteral("cannot make a temporary file beside it, nor write it in place "
+                                     "(a file with another name is never written in place): ") +
+                          systemError());
+            return false;
+        }
+        tell(why, QStringLiteral("cannot make a temporary file beside it: ") + systemError());
+        return false;
+    }
+    bool written = writeBytes(file.get(), *content) && FlushFileBuffers(file.get());
+    written = file.close() && written;
+    if (!written)
+        tell(why, QStringLiteral("writing the new content failed: ") + systemError());
+    else if (moveOver(temporary, target, link && folder))
         return true;
-    if (why)
-        *why = file.errorString();
+    else
+        tell(why, QStringLiteral("cannot put the new file in place: ") + systemError());
+    // A scanner holding the temporary file lets it be deleted once it lets go; a file left
+    // anyway is removed at a later start.
+    DeleteFileW(temporary.c_str());
     return false;
 }
 

@@ -5,8 +5,11 @@
 #   scripts/windows-release.sh            build the release
 #   scripts/windows-release.sh --test     build it, then install and run it under Wine on Xvfb
 #   scripts/windows-release.sh --qt-only  only the cross-built Qt (the long first stage)
+#   scripts/windows-release.sh --check-cache  only whether the cached cross Qt may be used
 #
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
+# A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
+# an error: CI never builds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +19,8 @@ case "${1:-}" in
     "") ;;
     --test) mode=test ;;
     --qt-only) mode=qt ;;
-    *) echo "usage: $0 [--test|--qt-only]" >&2; exit 2 ;;
+    --check-cache) mode=check ;;
+    *) echo "usage: $0 [--test|--qt-only|--check-cache]" >&2; exit 2 ;;
 esac
 
 cache=${OSTREVAN_WINDOWS_CACHE:-$HOME/.cache/ostrevan-windows}
@@ -25,6 +29,29 @@ qt_prefix=$cache/qt-$qt_version-mingw64
 out=$root/build/windows
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
+
+# How the cross Qt is configured, apart from the paths of this machine. A change here makes every
+# cache stale: the record below changes with it and the script refuses the old cache.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DBUILD_WITH_PCH=ON
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_vulkan=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_opengl_dynamic=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF -DFEATURE_pkg_config=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+)
+# Every cross Qt this script builds carries its record: the Qt version, the compiler, the
+# toolchain file and the options. Caches made before records existed hold none; they were built
+# with the script as it stood when records came in, whose record has this SHA-256.
+qt_record_name=ostrevan-qt-record.txt
+unrecorded_qt_sha256=d4729cd943b2003b7aad188ac836bbb97b14bfb2253e485a089d3ea550efd19d
 
 stage_started=0
 stage() {
@@ -79,8 +106,55 @@ SOURCES
     (cd "$cache/src" && apt-get source -qq qt6-base >/dev/null)
 }
 
+qt_record() {
+    echo "qt $qt_version"
+    echo "compiler $(x86_64-w64-mingw32-g++-posix -dumpversion)"
+    echo "toolchain $(sha256sum <"$toolchain" | cut -d' ' -f1)"
+    printf 'option %s\n' "${qt_options[@]}"
+}
+
+rebuild_advice() {
+    cat >&2 <<ADVICE
+Rebuild it with this script (never by hand): remove $qt_prefix and run
+    OSTREVAN_WINDOWS_CACHE=$cache scripts/windows-release.sh --qt-only
+(30 minutes on two quiet cores, well over an hour on busy ones), or name an empty folder in
+OSTREVAN_WINDOWS_CACHE. A cache shared with CI is then packed again from that folder.
+ADVICE
+}
+
+# Takes the cached cross Qt if it was built as this script builds it; refuses it otherwise.
+cached_qt_matches() {
+    local record=$qt_prefix/$qt_record_name
+    if [ -f "$record" ]; then
+        if ! qt_record | cmp -s - "$record"; then
+            echo "The cross Qt in $qt_prefix was built otherwise than this script builds it:" >&2
+            qt_record | diff "$record" - | sed -n 's/^\([<>]\)/  \1/p' >&2
+            echo "  (< the cache's record, > this script's)" >&2
+            return 1
+        fi
+    elif [ "$(qt_record | sha256sum | cut -d' ' -f1)" != "$unrecorded_qt_sha256" ]; then
+        echo "The cross Qt in $qt_prefix has no record of how it was built, so it was built with" >&2
+        echo "the options of an earlier script, which differ from this script's." >&2
+        return 1
+    fi
+}
+
 build_qt() {
-    [ -f "$qt_prefix/.complete" ] && { echo "cross Qt: $qt_prefix (cached)"; return; }
+    if [ -f "$qt_prefix/.complete" ]; then
+        cached_qt_matches || { rebuild_advice; exit 1; }
+        echo "cross Qt: $qt_prefix (cached)"
+        return
+    fi
+    if [ "${CI:-}" = true ]; then
+        cat >&2 <<NOTE
+No cross Qt in $cache (OSTREVAN_WINDOWS_CACHE). CI does not build one: that takes over an hour
+on two cores. Unpack a prebuilt cache into an empty folder and name it in OSTREVAN_WINDOWS_CACHE,
+or build one outside CI with scripts/windows-release.sh --qt-only.
+NOTE
+        exit 1
+    fi
+    echo "Building the cross Qt once, into $qt_prefix: 30 minutes on two quiet cores, well over"
+    echo "an hour on busy ones. Logs: $cache/qt-*.log"
     stage "Qt source"
     local src
     mkdir -p "$cache/src"
@@ -93,21 +167,9 @@ build_qt() {
     rm -rf "$cache/qt-build"
     cmake -S "$src" -B "$cache/qt-build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake \
-        -DBUILD_SHARED_LIBS=ON \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DBUILD_WITH_PCH=ON \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-        -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
-        -DFEATURE_vulkan=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_opengl_dynamic=OFF \
-        -DFEATURE_tabletevent=OFF \
-        -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF -DFEATURE_pkg_config=OFF \
-        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
-        -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-        -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
-        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+        "${qt_options[@]}" \
         > "$cache/qt-configure.log" 2>&1 \
         || { tail -n 40 "$cache/qt-configure.log"; exit 1; }
     stage "Qt build"
@@ -116,6 +178,7 @@ build_qt() {
     stage "Qt install"
     rm -rf "$qt_prefix"
     cmake --install "$cache/qt-build" > "$cache/qt-install.log" 2>&1
+    qt_record >"$qt_prefix/$qt_record_name"
     touch "$qt_prefix/.complete"
 }
 
@@ -209,18 +272,28 @@ pack() {
 }
 
 # The rules that need no window, built for Windows and run there: reading decimals, dates and the
-# backup file's bytes are where the platforms' C and C++ libraries differ.
+# backup file's bytes are where the platforms' C and C++ libraries differ. Then the Win32 save.
 core_tests_under_wine() {
-    cmake --build "$out/build" -j"$jobs" >/dev/null
+    cmake --build "$out/build" -j"$jobs" --target core_test_programs win_save >/dev/null
     local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
     local dir search=""
     for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
     WINEPREFIX=$out/wine-tests WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH=$search \
         ctest --test-dir "$out/build" -R '^core_' --output-on-failure
     WINEPREFIX=$out/wine-tests wineserver -k 2>/dev/null || true
+    WINEPREFIX=$out/wine-tests wineserver -w 2>/dev/null || true
+    # The save and the move aside when another process holds the file, and other faults.
+    WINEPREFIX=$out/wine-tests "$root/tests/windows/save_test.sh" "$out/build" "$qt_prefix/bin"
 }
 
 main() {
+    if [ "$mode" = check ]; then
+        install_packages mingw-w64
+        [ -f "$qt_prefix/.complete" ] || { echo "no cross Qt in $qt_prefix" >&2; exit 1; }
+        cached_qt_matches || { rebuild_advice; exit 1; }
+        echo "cross Qt: $qt_prefix (cached, built as this script builds it)"
+        return
+    fi
     install_packages cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev \
         xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
     build_qt

@@ -3,8 +3,9 @@
 ;
 ; Installs for the current user (no administrator rights; %LOCALAPPDATA%\Programs\Ostrevan) or for
 ; all users (Program Files); silent installs choose with /CurrentUser or /AllUsers.
-; The program keeps its inputs in the folder it is started in, and Program Files is not writable
-; for a normal user: the shortcuts start it in a folder of the user's own.
+; The program keeps its inputs in the folder it is started in; the installed program, started in its
+; own folder (which Program Files does not let a normal user write to), in the user's
+; Documents\Ostrevan.
 
 Unicode true
 Target amd64-unicode
@@ -54,8 +55,6 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "© ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 !insertmacro MUI_LANGUAGE "English"
 
-Var WorkFolder
-
 Function .onInit
     ${IfNot} ${RunningX64}
         MessageBox MB_ICONSTOP "${APP_TITLE} 需要 64 位 Windows 10 或更高版本。" /SD IDOK
@@ -70,22 +69,9 @@ Function un.onInit
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
-; Where the shortcuts start the program, so that its inputs are saved. Installed for one user: a
-; folder in that user's Documents, made now. Installed for all users: each user's own Documents,
-; which every account has; the shell expands the variable when the shortcut is started.
-Function ChooseWorkFolder
-    ${If} $MultiUser.InstallMode == "AllUsers"
-        StrCpy $WorkFolder "%USERPROFILE%\Documents"
-    ${Else}
-        StrCpy $WorkFolder "$DOCUMENTS\${APP_NAME}"
-        CreateDirectory "$WorkFolder"
-    ${EndIf}
-FunctionEnd
-
 Function StartProgram
-    ; The finish page runs the program as the installing user, in that user's work folder.
-    ExpandEnvStrings $0 "$WorkFolder"
-    SetOutPath "$0"
+    ; The finish page runs the program as the installing user, started like its shortcuts.
+    SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\ostrevan.exe"'
 FunctionEnd
 
@@ -94,16 +80,15 @@ Section "Install"
     File /r "${SOURCE_DIR}\*.*"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    Call ChooseWorkFolder
-    ; A shortcut's "start in" folder is the output folder at the time it is made; set directly,
-    ; so that nothing is created under a name that still holds a variable.
-    StrCpy $OUTDIR "$WorkFolder"
+    ; A shortcut's "start in" folder is the output folder when it is made: the installation
+    ; folder, which is there as long as the program is. Windows does not start a shortcut whose
+    ; start-in folder is missing, and does not follow a folder that was moved (OneDrive's backup
+    ; of Documents moves Documents). Started there, the program keeps the inputs in the user's
+    ; Documents\Ostrevan, found anew at every start.
     CreateShortCut "$SMPROGRAMS\${APP_TITLE}.lnk" "$INSTDIR\ostrevan.exe" "" "$INSTDIR\ostrevan.exe" 0
     CreateShortCut "$DESKTOP\${APP_TITLE}.lnk" "$INSTDIR\ostrevan.exe" "" "$INSTDIR\ostrevan.exe" 0
-    SetOutPath "$INSTDIR"
 
     WriteRegStr SHCTX "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
-    WriteRegStr SHCTX "${SETTINGS_KEY}" "WorkFolder" "$WorkFolder"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${APP_TITLE} (${APP_NAME})"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -119,7 +104,7 @@ Section "Install"
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
-; The user's inputs (Ostrevanbackdata.txt in the work folder) are the user's: they stay.
+; The user's inputs (Ostrevanbackdata.txt in Documents\Ostrevan) are the user's: they stay.
 Section "Uninstall"
     Delete "$SMPROGRAMS\${APP_TITLE}.lnk"
     Delete "$DESKTOP\${APP_TITLE}.lnk"

@@ -4,7 +4,9 @@
 # installed program with the shortcut's target in the shortcut's start-in folder, waits for the
 # window titled "Ostrevan", takes a picture of it, presses 施肥技术 with the keyboard, compares the
 # backup file with the one the Linux build writes for the same keys, closes the window with the
-# close message and checks that the program ends with status 0. Then uninstalls.
+# close message and checks that the program ends with status 0. Starts the desktop shortcut itself
+# with the inputs' folder deleted and with Documents moved, and at 120, 144 and 192 dpi. Then
+# uninstalls.
 #
 # Usage: wine_test.sh OUT-DIR SOURCE-DIR    (OUT-DIR holds ostrevan-*-win64-setup.exe)
 # The Linux build in SOURCE-DIR/build provides the reference program and the close-message helper.
@@ -80,10 +82,14 @@ target=${link[0]} work_folder=${link[1]}
 echo "shortcut: $target, started in $work_folder, icon ${link[2]}"
 [ "$target" = "$install_dir\\ostrevan.exe" ] || fail "the shortcut starts $target"
 [[ "${link[2]}" == "$install_dir\\ostrevan.exe"* ]] || fail "the shortcut's icon is ${link[2]}"
-work_unix=$(winepath -u "$work_folder")
-[ -d "$work_unix" ] || fail "the start-in folder $work_folder does not exist"
-[ -w "$work_unix" ] || fail "the start-in folder is not writable"
-[ ! -e "$work_unix/$backup_name" ] || fail "a backup file exists before the first start"
+# The shortcut starts the program in its installation folder, which is there as long as the
+# shortcut works; the program then keeps the inputs in Documents\Ostrevan.
+[ "$work_folder" = "$install_dir" ] || fail "the shortcut starts the program in $work_folder"
+documents_folder() {
+    winepath -u "$(registry_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Personal)"
+}
+inputs_unix=$(documents_folder)/Ostrevan
+[ ! -e "$inputs_unix/$backup_name" ] || fail "a backup file exists before the first start"
 
 # Waits for the window with the program's title; prints its id.
 find_window() { # SECONDS
@@ -115,7 +121,7 @@ wait_for_file() { # PATH SECONDS
 
 # The program as installed: the shortcut's target in the shortcut's folder.
 started=$(date +%s%N)
-(cd "$work_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit") &
+(cd "$install_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit") &
 window=$(find_window 60) || fail "no window titled Ostrevan within 60 s"
 echo "window mapped after $(seconds_since "$started") s (Wine, cold)"
 sleep 3 # the first frame and the fonts settle
@@ -123,7 +129,7 @@ import -window root "$out/wine-window.png"
 echo "screenshot: $out/wine-window.png"
 
 press_fertilising "$window"
-wait_for_file "$work_unix/$backup_name" 20 || fail "施肥技术 wrote no backup file"
+wait_for_file "$inputs_unix/$backup_name" 20 || fail "施肥技术 wrote no backup file"
 sleep 1
 import -window root "$out/wine-fertilising.png"
 
@@ -145,13 +151,13 @@ press_fertilising "$linux_window"
 wait_for_file "$linux_dir/$backup_name" 20 || fail "the Linux build wrote no backup file"
 "$wmdelete" "$linux_window"
 wait "$linux_pid" || fail "the Linux build ended with status $?"
-cmp "$work_unix/$backup_name" "$linux_dir/$backup_name" \
-    || fail "the backup files differ: $(cat "$work_unix/$backup_name") / $(cat "$linux_dir/$backup_name")"
+cmp "$inputs_unix/$backup_name" "$linux_dir/$backup_name" \
+    || fail "the backup files differ: $(cat "$inputs_unix/$backup_name") / $(cat "$linux_dir/$backup_name")"
 echo "backup file: the same $(stat -c %s "$linux_dir/$backup_name") bytes as the Linux build's"
 
 # A second start, warm: the window and the restored file.
 started=$(date +%s%N)
-(cd "$work_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit2") &
+(cd "$install_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit2") &
 window=$(find_window 60) || fail "no window on the second start"
 echo "window mapped after $(seconds_since "$started") s (Wine, second start)"
 "$wmdelete" "$window"
@@ -159,10 +165,81 @@ for _ in $(seq 150); do [ -s "$scratch/exit2" ] && break; sleep 0.1; done
 [ "$(cat "$scratch/exit2" 2>/dev/null)" = 0 ] || fail "the second run did not end cleanly"
 wineserver -w
 
+# The shortcut itself, as the desktop opens it, when the folder of the inputs is gone and when
+# Documents has moved (as OneDrive's folder backup moves it): the program starts, and its inputs
+# are kept in Documents\Ostrevan, wherever that is now.
+modified() { stat -c %y "$1" 2>/dev/null || echo none; }
+start_from_shortcut() { # WHAT
+    local before deadline
+    before=$(modified "$inputs_unix/$backup_name")
+    (wine start /unix "$desktop_link" >/dev/null 2>"$scratch/start-errors" || true) &
+    window=$(find_window 60) || fail "$1: no window from the shortcut: $(cat "$scratch/start-errors")"
+    press_fertilising "$window"
+    deadline=$(($(date +%s) + 20))
+    while [ "$(modified "$inputs_unix/$backup_name")" = "$before" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || fail "$1: 施肥技术 saved nothing in $inputs_unix"
+        sleep 0.1
+    done
+    sleep 1
+    "$wmdelete" "$window"
+    wineserver -w
+    echo "$1: started from the shortcut, inputs kept in $inputs_unix"
+}
+
+rm -rf "$inputs_unix"
+start_from_shortcut "Documents\Ostrevan deleted"
+
+# Documents moved into the OneDrive folder, with its content, and the known folder's path changed.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+old_documents=$(documents_folder)
+moved=$HOME/OneDrive/Documents
+mkdir -p "$moved"
+mv "$old_documents/Ostrevan" "$moved/"
+moved_windows=$(winepath -w "$moved")
+wine reg add "$shell_folders\User Shell Folders" /v Personal /t REG_EXPAND_SZ /d "$moved_windows" /f >/dev/null
+wine reg add "$shell_folders\Shell Folders" /v Personal /t REG_SZ /d "$moved_windows" /f >/dev/null
+wineserver -w
+# A value only this file holds, so that the next save shows it was read from the new place.
+sed -i 's/^{"\\u9762\\u79ef": "[^"]*"/{"\\u9762\\u79ef": "77"/' "$moved/Ostrevan/$backup_name"
+grep -q '^{"\\u9762\\u79ef": "77"' "$moved/Ostrevan/$backup_name" || fail "the area was not changed"
+inputs_unix=$moved/Ostrevan
+[ "$(documents_folder)" = "$moved" ] || fail "Documents is not at its new place: $(documents_folder)"
+start_from_shortcut "Documents moved"
+grep -q '^{"\\u9762\\u79ef": "77"' "$inputs_unix/$backup_name" \
+    || fail "Documents moved: the inputs were not read from the new place: $(cat "$inputs_unix/$backup_name")"
+[ ! -e "$old_documents/Ostrevan" ] || fail "Documents moved: a folder was made at the old place"
+
+# Display scaling as Windows laptops have it (125 %, 150 %, 200 %): Windows' dots per inch in the
+# registry, a picture of the window each time in OUT-DIR/wine-dpi-<dpi>.png. The window keeps its
+# 1200 x 600 in scaled pixels; at 150 % (1800 x 900) it fits a 1920 x 1080 screen.
+for dpi in 120 144 192; do
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    (wine start /unix "$desktop_link" >/dev/null 2>&1 || true) &
+    window=$(find_window 60) || fail "$dpi dpi: no window"
+    sleep 3 # the first frame and the fonts settle
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root "$out/wine-dpi-$dpi.png"
+    want_width=$((1200 * dpi / 96)) want_height=$((600 * dpi / 96))
+    echo "$dpi dpi: window ${WIDTH}x$HEIGHT at $X,$Y (1200x600 scaled: ${want_width}x$want_height), picture $out/wine-dpi-$dpi.png"
+    # At 200 % the window (2400 x 1200) is larger than this screen, as on a real 1920 x 1080 one;
+    # laptops set to 200 % have larger screens. Its picture is taken, its size not held to.
+    if [ "$dpi" -le 144 ]; then
+        [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] \
+            || fail "$dpi dpi: the window is ${WIDTH}x$HEIGHT, not ${want_width}x$want_height"
+        [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] \
+            || fail "$dpi dpi: the window does not fit the 1920 x 1080 screen"
+    fi
+    "$wmdelete" "$window"
+    wineserver -w
+done
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+
 wine "$install_dir\\uninstall.exe" /CurrentUser /S
 wineserver -w
 sleep 2 # the uninstaller finishes from a copy of itself
 [ ! -e "$install_unix/ostrevan.exe" ] || fail "the uninstaller left the program"
 [ ! -e "$desktop_link" ] || fail "the uninstaller left the desktop shortcut"
-[ -f "$work_unix/$backup_name" ] || fail "the uninstaller removed the user's inputs"
+[ -f "$inputs_unix/$backup_name" ] || fail "the uninstaller removed the user's inputs"
 echo "PASS: installed, started from its shortcut, saved like the Linux build, closed, uninstalled"
