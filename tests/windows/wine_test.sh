@@ -44,10 +44,9 @@ export HOME=$scratch/home WINEPREFIX=$scratch/home/.wine WINEARCH=win64
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8 LC_ALL=C.UTF-8
 mkdir -p "$HOME/Desktop" "$HOME/Documents"
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display")
+# shellcheck source=../../scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+start_private_xvfb 1920x1080x24 "$scratch" || exit 1
 
 started=$(date +%s%N)
 wineboot -i >/dev/null 2>&1
