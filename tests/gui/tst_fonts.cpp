@@ -7,6 +7,7 @@
 #include "params/crops.h"
 #include "params/inputs.h"
 #include "ui/fonts.h"
+#include "util/faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,18 +58,7 @@ QStringList programTexts() {
     return texts;
 }
 
-// The faces that draw the text in the font, as laid out for the screen.
-QStringList facesDrawing(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        faces << run.rawFont().familyName();
-    faces.removeDuplicates();
-    return faces;
-}
+using testing::facesDrawing;
 
 QImage picture(const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);

@@ -6,6 +6,7 @@
 #include "common/identity.h"
 #include "params/widgets/cropbox.h"
 #include "ui/fonts.h"
+#include "util/faces.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -75,17 +76,7 @@ void clickItem(CropBox* box, const QString& crop) {
     pressAndRelease(list->viewport(), item.center(), 0);
 }
 
-// The faces that draw the text in the font, as laid out for the screen.
-QStringList facesDrawing(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList faces;
-    for (const QGlyphRun& run : layout.glyphRuns())
-        faces << run.rawFont().familyName();
-    return faces;
-}
+using testing::facesDrawing;
 
 QString hanCharactersOf(const QString& text) {
     QString han;
