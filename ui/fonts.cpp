@@ -64,11 +64,11 @@ void putProgramFace(QStringList& families, const QString& source, const QString&
 // The families of the list that are installed, in its order; the whole list where none is, so
 // that the font database's own substitute is found as before. On Windows the font database knows
 // a face by its name in the system's language too, so the list is kept as it is.
-QStringList installedOf(const QStringList& wanted) {
+QStringList installedOf(const QStringList& wanted, const QStringList& installed) {
 #ifdef Q_OS_WIN
+    Q_UNUSED(installed);
     return wanted;
 #else
-    const QStringList installed = QFontDatabase::families();
     QStringList kept;
     for (const QString& family : wanted)
         if (installed.contains(family, Qt::CaseInsensitive))
@@ -93,8 +93,8 @@ const FamilyLists& families() {
             putProgramFace(wanted.hei, heiSource, heiFaces);
             putProgramFace(wanted.interface, heiSource, heiFaces);
         }
-        lists = FamilyLists{installedOf(wanted.song), installedOf(wanted.hei),
-                            installedOf(wanted.interface)};
+        lists = FamilyLists{installedOf(wanted.song, installed), installedOf(wanted.hei, installed),
+                            installedOf(wanted.interface, installed)};
     }
     return *lists;
 }
