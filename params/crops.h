@@ -14,8 +14,8 @@ enum class Crop { Rice, Maize, SweetPotato, Soybean, Sesame, Sugarcane };
 struct CropRow {
     Crop crop;
     QString name;
-    // Grown in flooded fields: its site preparation, planting specification and rotation notice
-    // differ from every other crop's.
+    // Grown in flooded fields: its site preparation, row layout and rotation notice differ from
+    // every other crop's.
     bool paddy;
 };
 

@@ -36,12 +36,9 @@ namespace {
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 const QString keptName = QStringLiteral("Ostrevanbackdata.txt.unreadable-1");
 
+using testing::defaultRecord;
 using testing::fixture;
 using testing::withVariety;
-
-BackupValues defaults2020() {
-    return testing::defaultRecord();
-}
 
 MaybeValues readAs(const QStringList& values) {
     return values;
@@ -144,7 +141,7 @@ void TestBackup::encodeBackup_data() {
     QTest::addColumn<QString>("fixtureName");
 
     QTest::newRow("defaults, sown 1 March 2020")
-        << defaults2020() << QStringLiteral("default-2020.txt");
+        << defaultRecord() << QStringLiteral("default-2020.txt");
     QTest::newRow("variety with quote, backslash, slash, tab, DEL, CJK, emoji and NUL")
         << withVariety(QStringLiteral("a\"b\\c/d\te\u007f花\U0001F95C") + unit(0) + u'z')
         << QStringLiteral("hostile-variety.txt");
@@ -172,7 +169,7 @@ void TestBackup::decodeBackup_data() {
     const QByteArray deepArray = QByteArray(100000, '[') + QByteArray(100000, ']');
 
     QTest::newRow("the file of the defaults")
-        << fixture(QStringLiteral("default-2020.txt")) << readAs(listOf(defaults2020()));
+        << fixture(QStringLiteral("default-2020.txt")) << readAs(listOf(defaultRecord()));
     QTest::newRow("keys are not looked at") << QByteArray(R"({"x": "1", "y": "2"})")
                                             << readAs({QStringLiteral("1"), QStringLiteral("2")});
     QTest::newRow("exchanged members exchange values")
@@ -307,7 +304,7 @@ void TestBackup::roundTrip_data() {
     for (char32_t c = 0x10000; c <= 0x10ffff; c += 0x3ff)
         supplementary += QString::fromUcs4(&c, 1);
 
-    QTest::newRow("defaults") << defaults2020();
+    QTest::newRow("defaults") << defaultRecord();
     QTest::newRow("all empty") << BackupValues{};
     QTest::newRow("every control character and DEL") << withVariety(controls + u'\x7f');
     QTest::newRow("NUL alone") << withVariety(unit(0));
@@ -385,9 +382,9 @@ void TestBackup::loadBackup_data() {
     // What the twelfth member holds is read past, not kept: the file's size is not limited.
     QTest::newRow("a file larger than 64 MiB")
         << fileName
-        << ostrevan::encodeBackup(defaults2020()).chopped(1) + R"(, "k12": ")" +
+        << ostrevan::encodeBackup(defaultRecord()).chopped(1) + R"(, "k12": ")" +
                QByteArray(65 * 1024 * 1024, 'x') + R"("})"
-        << readAs(listOf(defaults2020()));
+        << readAs(listOf(defaultRecord()));
 
     // An entry holds no more; a longer value would take seconds and gigabytes to show.
     const auto long_ = [](qsizetype length, const char* open = "\"", const char* close = "\"") {
@@ -428,7 +425,7 @@ void TestBackup::loadBackup() {
 void TestBackup::savedRecordReadsBack_data() {
     QTest::addColumn<BackupValues>("values");
 
-    QTest::newRow("defaults") << defaults2020();
+    QTest::newRow("defaults") << defaultRecord();
     BackupValues full;
     full.fill(QString(inputLengthLimit, u'花'));
     QTest::newRow("every value as long as an entry holds") << full;

@@ -29,9 +29,7 @@ namespace {
 
 const QString fileName = QStringLiteral("Ostrevanbackdata.txt");
 
-BackupValues record() {
-    return testing::defaultRecord();
-}
+using testing::defaultRecord;
 
 // "@" at the start of a link's target stands for the second directory, outside the backup
 // file's own.
@@ -218,7 +216,7 @@ void TestBackupDir::saveKeepsUnreadableFileAside_data() {
     QTest::addColumn<bool>("expectedSaved");
     QTest::addColumn<QStringList>("expectedAfter");
 
-    const QString saved = fileEntry(fileName, encodeBackup(record()));
+    const QString saved = fileEntry(fileName, encodeBackup(defaultRecord()));
     const QString broken = QStringLiteral(R"({"a": )");
     const QString keys = QStringLiteral("authorized_keys=ssh-ed25519 AAAA planted");
     const QStringList none;
@@ -282,7 +280,7 @@ void TestBackupDir::saveKeepsUnreadableFileAside() {
     QVERIFY(lay(outsideDir, outside, outsideDir));
     QVERIFY(lay(dir, before, outsideDir));
 
-    QCOMPARE(saveBackup(dir, record()), expectedSaved);
+    QCOMPARE(saveBackup(dir, defaultRecord()), expectedSaved);
     QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
     QCOMPARE(listing(outsideDir), outside);
 }
@@ -321,7 +319,7 @@ void TestBackupDir::keptFileKeepsOwnerAndMode() {
     struct stat original {};
     QCOMPARE(::lstat(path.constData(), &original), 0);
 
-    QVERIFY(saveBackup(dir, record()));
+    QVERIFY(saveBackup(dir, defaultRecord()));
     struct stat keptStatus {};
     QCOMPARE(::lstat(QFile::encodeName(dir.filePath(keptAsideName(1))).constData(), &keptStatus),
              0);
@@ -342,7 +340,7 @@ void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
     QVERIFY(lay(dir, entries, dir));
     const QStringList before = listing(dir);
 
-    QCOMPARE(saveBackup(dir, record()), false);
+    QCOMPARE(saveBackup(dir, defaultRecord()), false);
     QCOMPARE(listing(dir), before);
 }
 
@@ -353,7 +351,7 @@ void TestBackupDir::readOnlyDirectory_data() {
     QTest::addColumn<bool>("hardLinked"); // a second name for the file outside the directory
     QTest::addColumn<bool>("expectedSaved");
 
-    const QByteArray old = encodeBackup(record());
+    const QByteArray old = encodeBackup(defaultRecord());
     const QByteArray cut = encodeBackup(testing::loopRecord(2, 16)).left(100);
     QTest::newRow("a writable file is written in place") << old << 0644 << true << false << true;
     QTest::newRow("an old record longer than the new one is cut to the new length")
@@ -530,7 +528,7 @@ void TestBackupDir::modeOfReplacedFile() {
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0); // chown drops set-ID
 
     const std::optional<bool> saved =
-        savedByOther ? nobody.save(dir) : std::optional<bool>(saveBackup(dir, record()));
+        savedByOther ? nobody.save(dir) : std::optional<bool>(saveBackup(dir, defaultRecord()));
     ::umask(previousMask);
     QVERIFY(saved && *saved);
     struct stat after {};
@@ -552,7 +550,7 @@ void TestBackupDir::stickyDirectory() {
     QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
     const QString path = dir.filePath(fileName);
-    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(record()))}, dir));
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(defaultRecord()))}, dir));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -694,7 +692,7 @@ void TestBackupDir::failedSaveSaysWhy() {
     QVERIFY(nobody.found());
     QTemporaryDir temporary;
     const QDir dir(temporary.path());
-    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(record()))}, dir));
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(defaultRecord()))}, dir));
     QVERIFY(nobody.own(dir.path()));
     QCOMPARE(::chmod(QFile::encodeName(dir.filePath(fileName)).constData(), 0644), 0);
 
