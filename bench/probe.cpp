@@ -1,66 +1,15 @@
 #include "probe.h"
 
 #include <QEvent>
-#include <QFile>
+#include <QFontDatabase>
 #include <QMap>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace ostrevan::bench {
 
 namespace {
-
-// Memory figures of this process in KiB, as the kernel keeps them: peak and current resident set,
-// and the private memory (resident pages no other process shares: the heap, written pages, and
-// file pages only this process has read).
-void reportMemory() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:") || line.startsWith("VmRSS:")) {
-                const QList<QByteArray> parts = line.simplified().split(' ');
-                std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(),
-                            parts.at(1).constData());
-            }
-        }
-    }
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2 && parts.at(0).startsWith("Private_"))
-            std::printf("memory %s %s\n", parts.at(0).chopped(1).constData(),
-                        parts.at(1).constData());
-    }
-}
-
-// The resident pages of the process by what they map (a file, the heap, anonymous memory), the
-// largest first, to see where the memory goes.
-void reportMemoryMap() {
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return;
-    QMap<QByteArray, qint64> residentKiB;
-    QByteArray mapping;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 5 && parts.at(0).contains('-') && !parts.at(0).endsWith(':'))
-            mapping = parts.size() >= 6 ? parts.at(5) : QByteArray("[anonymous]");
-        else if (parts.at(0) == "Rss:")
-            residentKiB[mapping] += parts.value(1).toLongLong();
-    }
-    QList<std::pair<qint64, QByteArray>> sorted;
-    for (auto it = residentKiB.cbegin(); it != residentKiB.cend(); ++it)
-        sorted.append({it.value(), it.key()});
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    for (const auto& [kib, name] : sorted)
-        std::printf("map %lld %s\n", static_cast<long long>(kib), name.constData());
-}
 
 void reportCensus(const QWidget* window) {
     QMap<QByteArray, int> kinds;
@@ -71,13 +20,17 @@ void reportCensus(const QWidget* window) {
         std::printf("census %s %d\n", it.key().constData(), it.value());
 }
 
-} // namespace
-
-qint64 monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+// How many families the font database lists, and how long its first listing takes: on Windows it
+// asks the system for every installed face, on Linux fontconfig.
+void reportFontListing() {
+    const qint64 start = monotonicNanoseconds();
+    const qsizetype families = QFontDatabase::families().size();
+    const qint64 end = monotonicNanoseconds();
+    std::printf("fonts families %lld\n", static_cast<long long>(families));
+    std::printf("fonts listing-ms %.1f\n", double(end - start) / 1e6);
 }
+
+} // namespace
 
 void mark(const char* name) {
     std::printf("mark %s %lld\n", name, static_cast<long long>(monotonicNanoseconds()));
@@ -85,7 +38,10 @@ void mark(const char* name) {
 
 FirstPaintApplication::FirstPaintApplication(int& argc, char** argv)
     : QApplication(argc, argv), census_(argc > 1 && qstrcmp(argv[1], "--census") == 0),
-      memoryMap_(argc > 1 && qstrcmp(argv[1], "--memory-map") == 0) {}
+      memoryMap_(argc > 1 && qstrcmp(argv[1], "--memory-map") == 0) {
+    if (argc > 1 && qstrcmp(argv[1], "--fonts") == 0)
+        reportFontListing();
+}
 
 void FirstPaintApplication::watch(QWidget* window) {
     window_ = window;
@@ -126,7 +82,7 @@ void FirstPaintApplication::finish() {
     if (memoryMap_)
         reportMemoryMap();
     std::fflush(stdout);
-    _exit(0); // the measurement is taken; tearing down the window would only add noise
+    std::_Exit(0); // the measurement is taken; tearing down the window would only add noise
 }
 
 } // namespace ostrevan::bench

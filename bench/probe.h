@@ -10,6 +10,12 @@ namespace ostrevan::bench {
 // A clock that all processes share, so the launcher can subtract its own start time.
 qint64 monotonicNanoseconds();
 
+// What the system keeps of this process, reported on stdout: its memory ("memory NAME KiB", and
+// on Windows "cpu MILLISECONDS", the processor time it used), and its resident memory by mapping
+// ("map KiB NAME", where the system tells it). One file for each system.
+void reportMemory();
+void reportMemoryMap();
+
 // Reports a named moment of the start-up on stdout ("mark <name> <nanoseconds>").
 void mark(const char* name);
 
@@ -19,7 +25,8 @@ class FirstPaintApplication : public QApplication {
 
     // The window whose first frame ends the run. Given --census, the widgets of the window are
     // counted by kind and reported before the exit, so that the variants can be compared; given
-    // --memory-map, the resident memory is reported by mapping.
+    // --memory-map, the resident memory is reported by mapping; given --fonts, the font
+    // database's families are counted, and the time its first listing takes reported, at once.
     void watch(QWidget* window);
 
     // Watches the built window, shows it and runs the event loop until its first frame, marking

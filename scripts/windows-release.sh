@@ -6,6 +6,9 @@
 #   scripts/windows-release.sh --test     build it, then install and run it under Wine on Xvfb
 #   scripts/windows-release.sh --qt-only  only the cross-built Qt (the long first stage)
 #   scripts/windows-release.sh --check-cache  only whether the cached cross Qt may be used
+#   scripts/windows-release.sh --bench    only the program's folder with the start-up benchmark
+#                                         programs beside it, in build/windows/bench (for
+#                                         bench/run --windows)
 #
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
 # A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
@@ -20,7 +23,8 @@ case "${1:-}" in
     --test) mode=test ;;
     --qt-only) mode=qt ;;
     --check-cache) mode=check ;;
-    *) echo "usage: $0 [--test|--qt-only|--check-cache]" >&2; exit 2 ;;
+    --bench) mode=bench ;;
+    *) echo "usage: $0 [--test|--qt-only|--check-cache|--bench]" >&2; exit 2 ;;
 esac
 
 cache=${OSTREVAN_WINDOWS_CACHE:-$HOME/.cache/ostrevan-windows}
@@ -274,7 +278,8 @@ pack() {
 # The rules that need no window, built for Windows and run there: reading decimals, dates and the
 # backup file's bytes are where the platforms' C and C++ libraries differ. Then the Win32 save.
 core_tests_under_wine() {
-    cmake --build "$out/build" -j"$jobs" --target core_test_programs win_save >/dev/null
+    # The start-up benchmark programs too, so that bench/run --windows keeps building.
+    cmake --build "$out/build" -j"$jobs" --target core_test_programs win_save bench_startup >/dev/null
     local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
     local dir search=""
     for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
@@ -284,6 +289,18 @@ core_tests_under_wine() {
     WINEPREFIX=$out/wine-tests wineserver -w 2>/dev/null || true
     # The save and the move aside when another process holds the file, and other faults.
     WINEPREFIX=$out/wine-tests "$root/tests/windows/save_test.sh" "$out/build" "$qt_prefix/bin"
+}
+
+# The start-up variants of bench/ in a copy of the program's folder, so that they load the same
+# libraries, plug-ins and translations as the program.
+gather_bench() {
+    stage "benchmark programs"
+    cmake --build "$out/build" -j"$jobs" --target bench_startup > "$out/bench-build.log" 2>&1 \
+        || { tail -n 40 "$out/bench-build.log"; exit 1; }
+    rm -rf "$out/bench"
+    cp -r "$out/Ostrevan" "$out/bench"
+    cp "$out"/build/bench_startup_*.exe "$out/bench/"
+    x86_64-w64-mingw32-strip --strip-unneeded "$out"/bench/bench_startup_*.exe
 }
 
 main() {
@@ -301,6 +318,11 @@ main() {
     mkdir -p "$out"
     build_program
     gather_folder
+    if [ "$mode" = bench ]; then
+        gather_bench
+        stage
+        return
+    fi
     pack
     if [ "$mode" = test ]; then
         install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3
