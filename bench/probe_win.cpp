@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // after windows.h, whose types it uses
 
 namespace ostrevan::bench {
 
