@@ -67,10 +67,10 @@ def main():
     def series(label, pick):
         return [pick(run) for run in results[label]]
 
-    def row(name, label, pick, unit, anchor):
+    def row(name, label, pick, unit):
         values = series(label, pick)
         median, worst = statistics.median(values), max(values)
-        base = statistics.median(series(anchor, pick)) if anchor else 0
+        base = statistics.median(series("empty window (a)", pick))
         versus = f"{median / base:.2f}" if base else "—"
         return f"| {name}, {label} | {median:.1f} {unit} | {worst:.1f} {unit} | {versus} |"
 
@@ -82,7 +82,7 @@ def main():
         ("Peak working set", lambda run: run[1].get("VmHWM", 0.0), "MiB"),
     ]:
         for label, _ in VARIANTS:
-            print(row(name, label, pick, unit, "empty window (a)"))
+            print(row(name, label, pick, unit))
     print()
     print("| Variant under Wine, ms from main() | QApplication built | window built | shown |"
           " first frame |")

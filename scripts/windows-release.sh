@@ -7,8 +7,8 @@
 #   scripts/windows-release.sh --qt-only  only the cross-built Qt (the long first stage)
 #   scripts/windows-release.sh --check-cache  only whether the cached cross Qt may be used
 #   scripts/windows-release.sh --bench    only the program's folder with the start-up benchmark
-#                                         programs beside it, in build/windows/bench (for
-#                                         bench/run --windows)
+#                                         programs beside it, in build/windows/bench, and Wine
+#                                         to run them (for bench/run --windows)
 #
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
 # A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
@@ -319,6 +319,7 @@ main() {
     build_program
     gather_folder
     if [ "$mode" = bench ]; then
+        install_packages wine wine64 xvfb xauth fonts-noto-cjk python3
         gather_bench
         stage
         return
