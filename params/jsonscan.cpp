@@ -89,12 +89,9 @@ bool readUtf8(ByteStream& in, int lead, char32_t& codePoint) {
     return true;
 }
 
-void takeDigits(ByteStream& in, std::string* token) {
-    while (isDigit(in.peek())) {
-        const int c = in.get();
-        if (token)
-            token->push_back(char(c));
-    }
+void takeDigits(ByteStream& in, NumberOut& out) {
+    while (isDigit(in.peek()))
+        out.put(in.get());
 }
 
 } // namespace
@@ -120,15 +117,23 @@ int ByteStream::nextToken() {
 }
 
 void StringOut::put(char16_t unit) {
-    if (!text)
+    ++length;
+    if (!text) {
+        if (tooLong)
+            hash(QStringView(&unit, 1));
         return;
+    }
     text->append(QChar(unit));
     checkLength();
 }
 
 void StringOut::append(QLatin1StringView plain) {
-    if (!text)
+    length += plain.size();
+    if (!text) {
+        if (tooLong)
+            hash(QString(plain));
         return;
+    }
     text->append(plain);
     checkLength();
 }
@@ -136,9 +141,16 @@ void StringOut::append(QLatin1StringView plain) {
 void StringOut::checkLength() {
     if (limit < 0 || text->size() <= limit)
         return;
+    hash(*text);
     *text = QString();
     text = nullptr;
     tooLong = true;
+}
+
+void StringOut::hash(QStringView more) {
+    if (overflow)
+        overflow->addData(QByteArrayView(reinterpret_cast<const char*>(more.utf16()),
+                                         more.size() * qsizetype(sizeof(char16_t))));
 }
 
 bool readString(ByteStream& in, StringOut& out) {
@@ -207,37 +219,45 @@ bool readString(ByteStream& in, StringOut& out) {
     }
 }
 
-bool readNumber(ByteStream& in, int first, std::string* token, bool& integer) {
-    const auto keep = [&](int c) {
-        if (token)
-            token->push_back(char(c));
-    };
+void NumberOut::put(int c) {
+    if (!token)
+        return;
+    if (limit >= 0 && qsizetype(token->size()) >= limit) {
+        *token = std::string();
+        token = nullptr;
+        tooLong = true;
+        return;
+    }
+    token->push_back(char(c));
+}
+
+bool readNumber(ByteStream& in, int first, NumberOut& out, bool& integer) {
     int c = first;
     if (c == '-') {
-        keep(c);
+        out.put(c);
         c = in.get();
     }
     if (!isDigit(c))
         return false;
-    keep(c);
+    out.put(c);
     if (c != '0')
-        takeDigits(in, token);
+        takeDigits(in, out);
     integer = true;
     if (in.peek() == '.') {
         integer = false;
-        keep(in.get());
+        out.put(in.get());
         if (!isDigit(in.peek()))
             return false;
-        takeDigits(in, token);
+        takeDigits(in, out);
     }
     if (in.peek() == 'e' || in.peek() == 'E') {
         integer = false;
-        keep(in.get());
+        out.put(in.get());
         if (in.peek() == '+' || in.peek() == '-')
-            keep(in.get());
+            out.put(in.get());
         if (!isDigit(in.peek()))
             return false;
-        takeDigits(in, token);
+        takeDigits(in, out);
     }
     return true;
 }

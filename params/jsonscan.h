@@ -5,6 +5,7 @@
 #include "params/recordreader.h"
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QString>
 #include <optional>
 #include <string>
@@ -58,25 +59,41 @@ inline bool isDigit(int c) {
 // escaped surrogate without its partner, which is kept as it stands, so that keys still tell
 // apart. Once the text grows longer than the limit (when there is one), it is emptied, nothing
 // more goes in and tooLong is set: a string of any size costs no more memory than the limit.
+// With an overflow hash, the text up to then and every later character go into the hash, and
+// length counts them: enough to tell two long keys apart.
 struct StringOut {
     QString* text = nullptr;
     bool odd = false;
     qsizetype limit = -1;
     bool tooLong = false;
+    QCryptographicHash* overflow = nullptr;
+    qsizetype length = 0;
 
     void put(char16_t unit);
     void append(QLatin1StringView plain);
 
   private:
     void checkLength();
+    void hash(QStringView more);
 };
 
 // The rest of a string whose opening quote is taken; false when it is no JSON string.
 bool readString(ByteStream& in, StringOut& out);
 
-// A number whose first byte is taken; its characters go to token when given. integer tells
-// whether it has neither fraction nor exponent.
-bool readNumber(ByteStream& in, int first, std::string* token, bool& integer);
+// Where the characters of a number go: nowhere or into the token, up to the limit (when there is
+// one). A longer number sets tooLong and keeps nothing, whatever it is worth: its size costs no
+// memory.
+struct NumberOut {
+    std::string* token = nullptr;
+    qsizetype limit = -1;
+    bool tooLong = false;
+
+    void put(int c);
+};
+
+// A number whose first byte is taken. integer tells whether it has neither fraction nor
+// exponent.
+bool readNumber(ByteStream& in, int first, NumberOut& out, bool& integer);
 
 // The text as a string in compact JSON, quotes included; it must hold no lone surrogate.
 QString compactString(const QString& text);

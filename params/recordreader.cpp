@@ -2,6 +2,9 @@
 
 #include "params/jsonscan.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ostrevan {
 
 namespace {
@@ -103,9 +106,12 @@ bool Reader::scalar(ValueText& v, bool nested) {
         std::string token;
         bool integer = true;
         const bool keep = v.out() != nullptr;
-        if (!json::readNumber(in_, c, keep ? &token : nullptr, integer))
+        json::NumberOut out{keep ? &token : nullptr, v.limit};
+        if (!json::readNumber(in_, c, out, integer))
             return false;
-        if (keep) {
+        if (out.tooLong) {
+            v.spoil();
+        } else if (keep) {
             if (const std::optional<QString> text = json::numberText(token, integer))
                 v.append(*text);
             else
@@ -189,23 +195,44 @@ bool Reader::structured(ValueText& v) {
     }
 }
 
+// A key as keys are compared: its text, or for a key longer than this its length and a hash of
+// it, so that a key of any size costs little memory and still tells apart from every other.
+constexpr qsizetype keyLengthLimit = 256;
+
+struct Key {
+    QString text;
+    bool hashed = false;
+    bool operator==(const Key&) const = default;
+};
+
+bool readKey(ByteStream& in, Key* key) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    StringOut out{key ? &key->text : nullptr, false, keyLengthLimit, false, &hash};
+    if (!json::readString(in, out))
+        return false;
+    if (key && out.tooLong)
+        *key = Key{QString::number(out.length) + u':' + QString::fromLatin1(hash.result().toHex()),
+                   true};
+    return true;
+}
+
 // The place of a key among the first `count` distinct keys, taking it in when there is room;
 // -1 for a key that comes later and so cannot matter.
-qsizetype slotFor(QStringList& keys, QStringList& values, const QString& key, int count) {
-    if (const qsizetype at = keys.indexOf(key); at >= 0)
-        return at;
-    if (keys.size() >= count)
+qsizetype slotFor(std::vector<Key>& keys, QStringList& values, Key&& key, int count) {
+    if (const auto at = std::find(keys.begin(), keys.end(), key); at != keys.end())
+        return at - keys.begin();
+    if (keys.size() >= std::size_t(count))
         return -1;
-    keys.append(key);
+    keys.push_back(std::move(key));
     values.append(QString());
-    return keys.size() - 1;
+    return qsizetype(keys.size()) - 1;
 }
 
 std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype lengthLimit) {
     if (!skipByteOrderMark() || next() != '{')
         return std::nullopt;
     in_.take(1);
-    QStringList keys;
+    std::vector<Key> keys;
     QStringList values;
     if (next() == '}') {
         in_.take(1);
@@ -214,12 +241,11 @@ std::optional<QStringList> Reader::record(int count, bool keepValues, qsizetype 
             if (next() != '"')
                 return std::nullopt;
             in_.take(1);
-            QString key;
-            StringOut keyOut{keepValues ? &key : nullptr};
-            if (!json::readString(in_, keyOut) || next() != ':')
+            Key key;
+            if (!readKey(in_, keepValues ? &key : nullptr) || next() != ':')
                 return std::nullopt;
             in_.take(1);
-            const qsizetype slot = keepValues ? slotFor(keys, values, key, count) : -1;
+            const qsizetype slot = keepValues ? slotFor(keys, values, std::move(key), count) : -1;
             ValueText v;
             v.keep = slot >= 0;
             v.limit = lengthLimit;

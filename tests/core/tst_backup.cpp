@@ -400,6 +400,29 @@ void TestBackup::loadBackup_data() {
     QTest::newRow("an array whose text is over the limit comes back empty")
         << fileName << long_(inputLengthLimit - 3, "[\"", "\"]")
         << readAs({QString(), QStringLiteral("2")});
+    // 1.000...0 is worth 1.0, but its characters are read before its worth is known.
+    const auto longNumber = [](qsizetype zeros) {
+        return R"({"a": 1.)" + QByteArray(zeros, '0') + R"(, "b": "2"})";
+    };
+    QTest::newRow("a number written with more digits than an entry holds comes back empty")
+        << fileName << longNumber(inputLengthLimit) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("a number of sixty million digits comes back empty")
+        << fileName << longNumber(60'000'000) << readAs({QString(), QStringLiteral("2")});
+    // Long keys are held as their length and a hash, and still tell apart.
+    const QByteArray longKey(600'000, 'k');
+    const auto member = [](const QByteArray& key, const char* value) {
+        return '"' + key + R"(": ")" + value + '"';
+    };
+    QTest::newRow("long keys that differ in their last character are two keys")
+        << fileName << '{' + member(longKey + 'a', "1") + ", " + member(longKey + 'b', "2") + '}'
+        << readAs({QStringLiteral("1"), QStringLiteral("2")});
+    QTest::newRow("long keys of different lengths are two keys")
+        << fileName << '{' + member(longKey, "1") + ", " + member(longKey + 'k', "2") + '}'
+        << readAs({QStringLiteral("1"), QStringLiteral("2")});
+    QTest::newRow("a long key twice: first place, last value")
+        << fileName
+        << '{' + member(longKey, "1") + ", " + member("b", "2") + ", " + member(longKey, "3") + '}'
+        << readAs({QStringLiteral("3"), QStringLiteral("2")});
     QTest::newRow("empty file") << fileName << QByteArray() << MaybeValues();
     QTest::newRow("not JSON") << fileName << QByteArray("area=50") << MaybeValues();
     QTest::newRow("no file") << QString() << record << MaybeValues();
