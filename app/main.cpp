@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/translation.h"
+#include "params/platformfile.h"
 #include "params/workfolder.h"
 #include "ui/fonts.h"
 
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
+    ostrevan::ignoreFileSizeSignal();
     ostrevan::enterWorkFolder();
     // The program reads no command line: Qt is handed the program name only.
     int qtArgc = argc > 0 ? 1 : 0;

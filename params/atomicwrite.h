@@ -13,19 +13,27 @@ namespace ostrevan {
 // why, when given, then says why in a line for standard error.
 //
 // The new content goes to a temporary file beside it (temporaryFileName), which is flushed to the
-// disk and renamed over the file. A relative path stays relative: a working directory whose name
-// is not valid UTF-8 cannot be named absolutely in a QString. A link at the path is replaced,
-// never written through. The new file takes the permission bits of the file it replaces only
-// when the saving user owns that file, and never its set-user-ID, set-group-ID or sticky bit;
-// otherwise it is made as any new file is (0666 less the umask). An existing file that is
-// read-only for the saving user is not replaced.
+// disk and renamed over the file; the save holds a lock on it until then, so that a start of
+// another copy of the program never takes it for a killed save's. A relative path stays
+// relative: a working directory whose name is not valid UTF-8 cannot be named absolutely in a
+// QString. A link at the path is replaced, never written through. The new file takes the
+// permission bits and the group of the file it replaces only when the saving user owns that
+// file (where the group cannot be given, the group gets no rights), and never its set-user-ID,
+// set-group-ID or sticky bit; otherwise it is made as any new file is (0666 less the umask). An
+// existing file that is read-only for the saving user is not replaced.
 //
 // Where the file cannot be replaced but may be written (a read-only directory, or another user's
 // writable file in a directory with the sticky bit), it is written in place, without the
-// guarantee: the new bytes go over the old ones before the file is cut to their length, so an
-// interruption leaves at worst old bytes after new ones, never an empty file. A file with a
-// second hard link is never written in place.
+// guarantee but never losing the old record to a lack of room: the room for the new content is
+// reserved first, and where there is none (a full disk, the file-size limit) nothing is written.
+// A second save in place waits for the first (an exclusive lock). The first byte goes in last,
+// so a write stopped part-way leaves a file that reads as no record, never an empty one and
+// never one mixed from two. A file with a second hard link is never written in place.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+// The first byte of a file being written in place until all the others are in: no record begins
+// with it, so a write stopped part-way reads as no record.
+inline constexpr char inPlacePlaceholder = '#';
 
 // Puts the bytes into the open file and answers whether all of them went in.
 using WriteStep = std::function<bool(QIODevice& file, const QByteArray& bytes)>;

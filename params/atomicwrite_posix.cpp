@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,27 +36,105 @@ QByteArray temporaryPath(const QByteArray& target) {
     return directory + QFile::encodeName(temporaryFileName(fileName));
 }
 
-// A new file of a name nothing else has; -1 with errno set when none can be made.
+// Whether the new file is the one at its name, with the lock that tells a later start that its
+// save is still running: the start takes that lock before it removes a temporary file, so a
+// file that the start took first is gone or about to go, and another name is made.
+bool holdsItsName(int fd, const QByteArray& name) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false; // on a file system without locks the age of the file alone protects it
+    struct stat opened {};
+    struct stat entry {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &entry) == 0 &&
+           opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino;
+}
+
+// A new file of a name nothing else has, locked; -1 with errno set when none can be made.
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPath(target);
         const int fd =
             ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+        if (fd >= 0 && holdsItsName(fd, name))
             return fd;
+        if (fd >= 0)
+            ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
+// The replaced file's permission bits and group go to the new one. A new file takes the group of
+// the folder where the folder is set-group-ID: given back, as editors do, or where this user may
+// not give that group, the group gets no rights at all rather than another group the old ones.
+bool takeModeAndGroup(int fd, const struct stat& old) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0)
+        return false;
+    mode_t mode = old.st_mode & 0777;
+    if (created.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~mode_t(S_IRWXG);
+    return ::fchmod(fd, mode) == 0;
+}
+
 // The flush reports what the write left in the buffer and could not write (a full disk, the
-// file-size limit); fsync what the disk could not take. The write starts where the file is, so
-// in place it goes over the old bytes; the file is cut to the new length only when all are in.
-bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write, bool cut) {
+// file-size limit); fsync what the disk could not take. The write starts where the file is.
+bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write) {
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return false;
-    return write(file, bytes) && file.flush() && (!cut || ::ftruncate(fd, bytes.size()) == 0) &&
-           ::fsync(fd) == 0;
+    return write(file, bytes) && file.flush() && ::fsync(fd) == 0;
+}
+
+// A second copy of the program saving in place at the same moment waits for the first: their
+// writes and cuts mixed would leave neither record. Tried for about two seconds.
+bool lockForWriting(int fd) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK)
+            return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP; // no locks here
+        ::usleep(10 * 1000);
+    }
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+// The room the new content needs, had before a byte of the old one is changed: the file-size
+// limit is no room, and a file system that can reserve none (fallocate unsupported) is written
+// as before, without it.
+bool reserve(int fd, qsizetype length) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(length) > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+#ifdef Q_OS_LINUX
+    // The size stays: the file must read as the old record until the first byte is written.
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return false;
+#else
+    Q_UNUSED(fd);
+#endif
+    return true;
+}
+
+bool writeByte(int fd, char byte) {
+    return ::pwrite(fd, &byte, 1, 0) == 1;
+}
+
+// The new bytes over the old ones, the first byte last: it stands in the way of every reading
+// until all the rest is in, so a save stopped at any point (a kill, a power cut, a failed write)
+// leaves a file that reads as no record, never as one mixed from the old and the new.
+bool writeOverOld(int fd, const QByteArray& bytes, const WriteStep& write) {
+    if (bytes.isEmpty())
+        return ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    return writeByte(fd, inPlacePlaceholder) && ::lseek(fd, 1, SEEK_SET) == 1 &&
+           writeAndSync(fd, bytes.sliced(1), write) && ::ftruncate(fd, bytes.size()) == 0 &&
+           ::fsync(fd) == 0 && writeByte(fd, bytes.front()) && ::fsync(fd) == 0;
 }
 
 // Where the file cannot be replaced but may be written (QSaveFile's direct write fallback): only
@@ -74,7 +154,13 @@ bool writeInPlace(const QByteArray& target, const QByteArray& bytes, const Write
     else if (status.st_nlink > 1)
         tell(why, QStringLiteral("cannot replace the file, and it has another name (a hard link) "
                                  "that writing in place would change too"));
-    else if (!(written = writeAndSync(fd, bytes, write, true)))
+    else if (!lockForWriting(fd))
+        tell(why, QStringLiteral("cannot replace the file, and another save is writing it"));
+    else if (!reserve(fd, bytes.size()))
+        tell(why, QStringLiteral("cannot replace the file, and there is no room to write it in "
+                                 "place: ") +
+                      systemError(errno));
+    else if (!(written = writeOverOld(fd, bytes, write)))
         tell(why, QStringLiteral("writing the file in place failed: ") + systemError(errno));
     written = ::close(fd) == 0 && written;
     return written;
@@ -112,19 +198,22 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         tell(why, QStringLiteral("cannot make a temporary file beside it: ") + systemError(error));
         return false;
     }
-    bool written =
-        (!ownOld || ::fchmod(fd, old.st_mode & 0777) == 0) && writeAndSync(fd, bytes, write, false);
+    // The lock on the temporary file lasts until it is renamed or removed.
+    const bool written = (!ownOld || takeModeAndGroup(fd, old)) && writeAndSync(fd, bytes, write);
     const int writeError = errno;
-    written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(temporary.constData());
+        ::close(fd);
         tell(why, QStringLiteral("writing the new content failed: ") + systemError(writeError));
         return false;
     }
-    if (std::rename(temporary.constData(), target.constData()) == 0)
-        return true;
+    const bool renamed = std::rename(temporary.constData(), target.constData()) == 0;
     const int renameError = errno;
-    ::unlink(temporary.constData());
+    if (!renamed)
+        ::unlink(temporary.constData());
+    ::close(fd); // the content is on the disk already: a failed close loses nothing
+    if (renamed)
+        return true;
     // A directory with the sticky bit lets only a file's owner replace it.
     if ((renameError == EPERM || renameError == EACCES) && oldIsFile)
         return writeInPlace(target, bytes, write, why);

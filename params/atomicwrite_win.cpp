@@ -89,12 +89,33 @@ bool writeBytes(HANDLE file, const QByteArray& content) {
     return true;
 }
 
+// Whether the disk (and the user's quota on it) has the room the file grows by; Windows has no
+// reservation of room that keeps a file's size, so the free room is asked before writing.
+bool roomToGrow(const std::wstring& target, qint64 oldSize, qint64 newSize) {
+    if (newSize <= oldSize)
+        return true;
+    ULARGE_INTEGER available{};
+    const qsizetype separator = qsizetype(target.find_last_of(L'\\'));
+    const std::wstring folder =
+        separator < 0 ? std::wstring(L".") : target.substr(0, separator + 1);
+    return !GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ||
+           available.QuadPart >= ULONGLONG(newSize - oldSize);
+}
+
+bool writeAt(HANDLE file, qint64 offset, const QByteArray& content) {
+    LARGE_INTEGER position{};
+    position.QuadPart = offset;
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && writeBytes(file, content);
+}
+
 // Where the folder takes no new file but the file itself may be written: only a regular file with
 // no other name (writing it would change the file under that name too), never through a link.
-// The new bytes go over the old ones, then the file ends where they do; a
-// write failing halfway leaves the file mixed, which the start-up restore sets aside as
-// unreadable. The folder allows nothing better.
-bool writeInPlace(const std::wstring& target, const QByteArray& content) {
+// Opened shared with no other writer, so a second copy of the program saving at the same moment
+// waits for the first. The new bytes go over the old ones, the first byte last: until all the
+// rest is in, a placeholder stands in its way, so a write stopped part-way leaves a file that
+// reads as no record, never one mixed from the old and the new. Where the disk has no room for
+// the new length, nothing is written and the old record stays whole.
+bool writeInPlace(const std::wstring& target, const QByteArray& content, QString* why) {
     HANDLE opened = INVALID_HANDLE_VALUE;
     win32::retryWhileRefused([&] {
         opened = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -102,16 +123,31 @@ bool writeInPlace(const std::wstring& target, const QByteArray& content) {
         return opened != INVALID_HANDLE_VALUE;
     });
     Handle file(opened);
-    if (!file.isValid())
-        return false;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+    if (!file.isValid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
         !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
-        info.nNumberOfLinks != 1)
+        info.nNumberOfLinks != 1) {
+        tell(why, QStringLiteral("cannot make a temporary file beside it, nor write it in place (a "
+                                 "file with another name is never written in place): ") +
+                      systemError());
         return false;
-    const bool written =
-        writeBytes(file.get(), content) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get());
+    }
+    const qint64 oldSize = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (!roomToGrow(target, oldSize, content.size())) {
+        tell(why, QStringLiteral("cannot make a temporary file beside it, and there is no room to "
+                                 "write it in place"));
+        return false;
+    }
+    const bool written = content.isEmpty()
+                             ? SetEndOfFile(file.get()) && FlushFileBuffers(file.get())
+                             : writeAt(file.get(), 0, QByteArray(1, inPlacePlaceholder)) &&
+                                   writeAt(file.get(), 1, content.sliced(1)) &&
+                                   SetEndOfFile(file.get()) && FlushFileBuffers(file.get()) &&
+                                   writeAt(file.get(), 0, content.first(1)) &&
+                                   FlushFileBuffers(file.get());
+    if (!written)
+        tell(why, QStringLiteral("writing the file in place failed: ") + systemError());
     return file.close() && written;
 }
 
@@ -155,14 +191,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     std::wstring temporary;
     Handle file(createTemporary(path, temporary));
     if (!file.isValid()) {
-        if (GetLastError() == ERROR_ACCESS_DENIED && oldIsFile) {
-            if (writeInPlace(target, *content))
-                return true;
-            tell(why, QStringLiteral("cannot make a temporary file beside it, nor write it in place "
-                                     "(a file with another name is never written in place): ") +
-                          systemError());
-            return false;
-        }
+        if (GetLastError() == ERROR_ACCESS_DENIED && oldIsFile)
+            return writeInPlace(target, *content, why);
         tell(why, QStringLiteral("cannot make a temporary file beside it: ") + systemError());
         return false;
     }

@@ -54,6 +54,9 @@ bool unreadableBackupInPlace(const QDir& dir) {
     const QFileInfo entry(dir.filePath(backupFileName()));
     if (!entry.exists() && !entry.isSymLink())
         return false;
+    // Not followed, and so not read; the save replaces it as any link at the name.
+    if (isAnotherUsersLink(entry.filePath()))
+        return false;
     if (entry.isDir() && !entry.isSymLink())
         return false;
     return !readBackupFile(dir, false);
@@ -88,12 +91,18 @@ void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const 
     const QString host = thisHostTag();
     for (const QString& name : names) {
         const std::optional<TemporaryFileMaker> maker = temporaryFileMaker(backupFileName(), name);
-        const QFileInfo info(dir.filePath(name));
-        if (!maker || !info.isFile() || info.isSymLink() || !ownedByThisUser(info.filePath()))
+        if (!maker)
             continue;
+        const QString path = dir.filePath(name);
+        const EntryStatus entry = entryStatus(path);
+        if (!entry.ownRegularFile)
+            continue;
+        const bool old = entry.lastModified.secsTo(now) > staleTemporaryAgeSeconds;
         const bool makerGone = maker->host == host && !processIsRunning(maker->processId);
-        if (makerGone || info.lastModified().secsTo(now) > staleTemporaryAgeSeconds)
-            QFile::remove(info.filePath()); // a failure is no worse than the file staying
+        // A process id says nothing across PID namespaces (a container, a sandboxed package):
+        // the save's lock does. Where the file system has no locks, the age alone.
+        if (old || makerGone)
+            removeUnlessLocked(path, old); // a failure is no worse than the file staying
     }
 }
 

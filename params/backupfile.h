@@ -24,10 +24,10 @@ struct BackupDirectory {
 BackupDirectory lookAtBackupDirectory(const QDir& dir);
 
 // The values of the backup file in dir (see readRecord; a value longer than inputLengthLimit
-// comes back empty), when it is a regular file (or a link to one) that can be read as one JSON
-// object. The name is looked up as it is; telling its letter case is lookAtBackupDirectory's.
-// The file is opened once and read as a stream, so its size is not limited. With keepValues
-// false it is only checked.
+// comes back empty), when it is a regular file (or a link to one of the user's own or root's)
+// that can be read as one JSON object. The name is looked up as it is; telling its letter case is
+// lookAtBackupDirectory's. The file is opened once and read as a stream, so its size is not
+// limited. With keepValues false it is only checked.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
@@ -38,7 +38,8 @@ QString keptAsideName(int number);
 inline constexpr int keptAsideLimit = 1000;
 
 // Whether something stands at the backup file's name in dir (a dangling link included) that the
-// restore cannot read. A folder does not count: a save fails on it and leaves it alone.
+// restore cannot read. A folder does not count: a save fails on it and leaves it alone; nor does
+// another user's link, which the restore does not follow and the save replaces.
 bool unreadableBackupInPlace(const QDir& dir);
 
 enum class KeepResult {
@@ -63,7 +64,9 @@ inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
 // Removes, of the names given, the temporary files that saves killed before their rename left in
 // dir: regular files of the user's own, named exactly as temporaryFileName names them, whose
 // process is known to be gone (made on this machine by a process that no longer runs) or whose
-// last change is more than the age before now. Every other name is left alone.
+// last change is more than the age before now, and which no process holds the save's lock on (a
+// save beside it whose process cannot be seen, in another PID namespace). Every other name is
+// left alone, and another user's file costs one look at its entry.
 void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const QDateTime& now);
 
 } // namespace ostrevan

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ int linkThenUnlink(const char* from, const char* to) {
     return 0;
 }
 
+// Root's links, such as those of a system's set-up, are followed as the user's own are: only root
+// can make them.
+bool mayFollow(const struct stat& link) {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
 } // namespace
 
 MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
@@ -58,14 +65,27 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {
-    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0)
+        return false;
+    const bool link = S_ISLNK(entry.st_mode);
+    if (link && !mayFollow(entry))
+        return false;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever. What was no link when
+    // looked at is not followed should one have been put there since.
+    const int fd = ::open(name.constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return false;
+    // The link followed must be the one looked at: another user who may write the folder could
+    // have put theirs at the name in between, and cannot put back one that is this user's.
+    struct stat again {};
     struct stat status {};
     const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+    if ((link && (::lstat(name.constData(), &again) != 0 || again.st_dev != entry.st_dev ||
+                  again.st_ino != entry.st_ino || again.st_uid != entry.st_uid)) ||
+        ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
@@ -75,6 +95,12 @@ bool openRegularFileForReading(QFile& file, const QString& path) {
         return false;
     }
     return true;
+}
+
+bool isAnotherUsersLink(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
+           !mayFollow(entry);
 }
 
 bool ownedByThisUser(const QString& path) {
@@ -88,6 +114,40 @@ bool processIsRunning(qint64 processId) {
         return true;
     // EPERM: it runs, as another user.
     return ::kill(pid_t(processId), 0) == 0 || errno != ESRCH;
+}
+
+EntryStatus entryStatus(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return {};
+    return {S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid(),
+            QDateTime::fromSecsSinceEpoch(entry.st_mtim.tv_sec, Qt::UTC)};
+}
+
+bool removeUnlessLocked(const QString& path, bool removeWithoutLock) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd =
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool remove = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Locked by this process now: a save that has just made the file finds it taken and
+        // makes another. It must still be the file at the name.
+        struct stat opened {};
+        struct stat entry {};
+        remove = ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &entry) == 0 &&
+                 opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino;
+    } else {
+        remove = errno != EWOULDBLOCK && removeWithoutLock; // no locks on this file system
+    }
+    const bool removed = remove && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+void ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace ostrevan

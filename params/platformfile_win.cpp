@@ -2,6 +2,7 @@
 
 #include "params/win32file.h"
 
+#include <QFileInfo>
 #include <windows.h>
 
 namespace ostrevan {
@@ -35,6 +36,10 @@ bool openRegularFileForReading(QFile& file, const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
+bool isAnotherUsersLink(const QString&) {
+    return false;
+}
+
 bool ownedByThisUser(const QString&) {
     return true;
 }
@@ -48,5 +53,18 @@ bool processIsRunning(qint64 processId) {
     CloseHandle(process);
     return running;
 }
+
+EntryStatus entryStatus(const QString& path) {
+    const QFileInfo entry(path);
+    return {entry.isFile() && !entry.isSymLink(), entry.lastModified()};
+}
+
+// A save holds its temporary file open, shared with no one, while it writes it, so the delete
+// fails then; a Windows process is seen by its id alone, there being no other namespaces of them.
+bool removeUnlessLocked(const QString& path, bool) {
+    return QFile::remove(path);
+}
+
+void ignoreFileSizeSignal() {}
 
 } // namespace ostrevan

@@ -12,13 +12,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,18 +102,27 @@ class OtherUser {
         return ::lchown(QFile::encodeName(path).constData(), uid_, gid_) == 0;
     }
 
-    // The save as that user: true when the record was written. With a file-size limit, writes
-    // beyond it fail (EFBIG) as on a full disk.
+    // The save as that user (faults_saveonce with those options): true when the record was
+    // written. With a file-size limit, writes beyond it fail (EFBIG) as on a full disk.
     // why, when given, receives what the save said on standard error.
     std::optional<bool> save(const QDir& dir, rlim_t fileSizeLimit = RLIM_INFINITY,
-                             QString* why = nullptr) const {
+                             QString* why = nullptr, const QStringList& options = {}) const {
         QProcess process;
+        startSave(process, dir, options, fileSizeLimit, why != nullptr);
+        return finishedSave(process, why);
+    }
+
+    void startSave(QProcess& process, const QDir& dir, const QStringList& options = {},
+                   rlim_t fileSizeLimit = RLIM_INFINITY, bool readWhy = false) const {
         process.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
-        process.setArguments({dir.path()});
-        process.setProcessChannelMode(why ? QProcess::SeparateChannels
-                                          : QProcess::ForwardedChannels);
+        process.setArguments(QStringList{dir.path()} + options);
+        process.setProcessChannelMode(readWhy ? QProcess::SeparateChannels
+                                              : QProcess::ForwardedChannels);
         runAsUser(process, fileSizeLimit);
         process.start();
+    }
+
+    static std::optional<bool> finishedSave(QProcess& process, QString* why = nullptr) {
         if (!process.waitForFinished(30 * 1000) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() > 1)
             return std::nullopt;
@@ -117,7 +131,8 @@ class OtherUser {
         return process.exitCode() == 0;
     }
 
-    // Makes the process, once started, run as that user.
+    // Makes the process, once started, run as that user. The file-size signal is left as it is:
+    // the program ignores it itself.
     void runAsUser(QProcess& process, rlim_t fileSizeLimit = RLIM_INFINITY) const {
         const bool switchUser = geteuid() == 0;
         const uid_t uid = uid_;
@@ -125,7 +140,7 @@ class OtherUser {
         process.setChildProcessModifier([switchUser, uid, gid, fileSizeLimit] {
             if (fileSizeLimit != RLIM_INFINITY) {
                 const rlimit limit{fileSizeLimit, fileSizeLimit};
-                if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit))
+                if (::setrlimit(RLIMIT_FSIZE, &limit))
                     ::_exit(3);
             }
             if (switchUser &&
@@ -135,6 +150,7 @@ class OtherUser {
     }
 
     uid_t uid() const { return uid_; }
+    gid_t gid() const { return gid_; }
 
   private:
     uid_t uid_ = 0;
@@ -167,6 +183,12 @@ class ReadOnlyDirectory {
     bool made_ = false;
 };
 
+// What the file holds; "no file" when it cannot be read.
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+}
+
 // The id of a process that has ended.
 qint64 finishedProcessId() {
     QProcess process;
@@ -198,10 +220,18 @@ class TestBackupDir : public QObject {
     void saveDroppedWhenNoKeptNameIsFree();
     void readOnlyDirectory_data();
     void readOnlyDirectory();
-    void interruptedInPlaceSave();
+    void inPlaceSaveWithoutRoom_data();
+    void inPlaceSaveWithoutRoom();
+    void fileSizeLimitDropsTheSave();
+    void inPlaceSaveWaitsForAnother_data();
+    void inPlaceSaveWaitsForAnother();
     void killedInPlaceSave();
     void modeOfReplacedFile_data();
     void modeOfReplacedFile();
+    void groupOfReplacedFile_data();
+    void groupOfReplacedFile();
+    void anotherUsersLinkIsNotFollowed_data();
+    void anotherUsersLinkIsNotFollowed();
     void stickyDirectory();
     void specialFileAtTheName_data();
     void specialFileAtTheName();
@@ -420,28 +450,119 @@ void TestBackupDir::readOnlyDirectory() {
     }
 }
 
-// An in-place save stopped halfway (here by the file-size limit) leaves new bytes over the old
-// ones, never an empty file, and does not stop the next save.
-void TestBackupDir::interruptedInPlaceSave() {
+void TestBackupDir::inPlaceSaveWithoutRoom_data() {
+    QTest::addColumn<bool>("fullDisk"); // else the file-size limit
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("the file-size limit") << false;
+}
+
+// Where the new record needs more room than the disk or the file-size limit gives, the save in
+// place writes nothing: the old record stays whole, and the next save with room is written.
+void TestBackupDir::inPlaceSaveWithoutRoom() {
+    QFETCH(bool, fullDisk);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    if (fullDisk && geteuid() != 0)
+        QSKIP("only root can mount a small disk");
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const QStringList larger{QStringLiteral("--variety-length"), QStringLiteral("1300")};
+    QTemporaryDir temporary;
+    const QString disk = temporary.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    // 64 KiB, all but the old record's page taken by another file.
+    if (fullDisk) {
+        QVERIFY2(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0,
+                         "size=64k,mode=0755") == 0,
+                 std::strerror(errno));
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (fullDisk)
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    });
+    const QDir dir(disk);
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
+    if (fullDisk) {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+        }
+    }
+    QVERIFY(user.own(dir.filePath(fileName)) && user.own(temporary.path()) && user.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+
+    QString why;
+    const std::optional<bool> withoutRoom =
+        user.save(dir, fullDisk ? RLIM_INFINITY : 1024, &why, larger);
+    QFile::remove(dir.filePath(QStringLiteral("filler"))); // root may, in a folder it cannot
+    const QByteArray afterwards = contentOf(dir.filePath(fileName));
+    const std::optional<bool> withRoom = user.save(dir, RLIM_INFINITY, nullptr, larger);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+
+    QVERIFY2(withoutRoom, "the save as another user did not run, or the limit ended it");
+    QCOMPARE(*withoutRoom, false);
+    QVERIFY2(why.contains(QStringLiteral("no room")), qPrintable(why));
+    QCOMPARE(afterwards, old);
+    QVERIFY(withRoom && *withRoom);
+    QCOMPARE(contentOf(dir.filePath(fileName)), encodeBackup(testing::loopRecord(2, 1300)));
+}
+
+// The program ignores the file-size signal: a save past the limit is dropped with its reason
+// instead of ending the window, and the old record stays.
+void TestBackupDir::fileSizeLimitDropsTheSave() {
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
+    QVERIFY(user.own(dir.path()) && user.own(dir.filePath(fileName)));
+
+    QString why;
+    const std::optional<bool> saved =
+        user.save(dir, 1024, &why, {QStringLiteral("--variety-length"), QStringLiteral("100000")});
+    QVERIFY2(saved, "the save ended the process");
+    QCOMPARE(*saved, false);
+    QVERIFY2(why.contains(QStringLiteral("writing the new content failed")), qPrintable(why));
+    QCOMPARE(listing(dir), QStringList{fileEntry(fileName, old)});
+}
+
+void TestBackupDir::inPlaceSaveWaitsForAnother_data() {
+    QTest::addColumn<int>("heldMs"); // how long the other save holds the file
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::newRow("held for a moment: written once let go") << 300 << true;
+    QTest::newRow("held for four seconds: dropped, the other save's record stays") << 4000 << false;
+}
+
+// Two copies of the program writing the same file in place at once would leave neither record:
+// the second waits for the first's lock, for about two seconds.
+void TestBackupDir::inPlaceSaveWaitsForAnother() {
+    QFETCH(int, heldMs);
+    QFETCH(bool, expectedSaved);
     const OtherUser user;
     if (!user.found())
         QSKIP("no user without root's privileges to save as");
     const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
-    const QByteArray next = encodeBackup(testing::loopRecord(2, 16));
-    constexpr int limit = 100;
-    QVERIFY(old.size() > limit && next.size() > old.size());
     const ReadOnlyDirectory site(user, old);
     QVERIFY(site.made());
-    const QDir& dir = site.dir();
+    const int held = ::open(QFile::encodeName(site.path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
 
-    const std::optional<bool> limited = user.save(dir, limit);
-    const QStringList afterLimited = listing(dir);
-    const std::optional<bool> free = user.save(dir);
-    QVERIFY2(limited && free, "the save as another user did not run");
-    QCOMPARE(*limited, false);
-    QCOMPARE(afterLimited, QStringList{fileEntry(fileName, next.left(limit) + old.mid(limit))});
-    QCOMPARE(*free, true);
-    QCOMPARE(listing(dir), QStringList{fileEntry(fileName, next)});
+    QProcess save;
+    user.startSave(save, site.dir());
+    QVERIFY(save.waitForStarted());
+    QThread::msleep(heldMs);
+    const QByteArray whileHeld = contentOf(site.path());
+    ::close(held);
+    const std::optional<bool> saved = OtherUser::finishedSave(save);
+
+    QCOMPARE(whileHeld, old);
+    QVERIFY2(saved, "the save as another user did not run");
+    QCOMPARE(*saved, expectedSaved);
+    QCOMPARE(contentOf(site.path()),
+             expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old);
 }
 
 // A save in place killed as soon as it starts changing the file, as a power cut would stop it:
@@ -476,7 +597,16 @@ void TestBackupDir::killedInPlaceSave() {
         loop.kill();
         loop.waitForFinished(-1);
         QVERIFY2(!deadline.hasExpired(), "the save loop wrote nothing more");
-        QVERIFY(QFileInfo(QFile::decodeName(path)).size() > 0);
+        // Never empty, and never a record mixed from two: whole, or no record at all.
+        const QByteArray left = contentOf(site.path());
+        QVERIFY(!left.isEmpty());
+        const std::optional<QStringList> values = decodeBackup(left);
+        if (values && !values->isEmpty()) {
+            const int number = values->first().toInt();
+            QVERIFY2(left == encodeBackup(testing::loopRecord(number, 1700000)) ||
+                         left == encodeBackup(testing::loopRecord(number, 16)),
+                     "a killed save left a record mixed from two");
+        }
         const std::optional<bool> saved = user.save(dir);
         QVERIFY2(saved, "the save as another user did not run");
         QVERIFY(*saved);
@@ -537,6 +667,96 @@ void TestBackupDir::modeOfReplacedFile() {
     QCOMPARE(after.st_uid, savedByOther ? nobody.uid() : ::geteuid());
 }
 
+void TestBackupDir::groupOfReplacedFile_data() {
+    QTest::addColumn<bool>("saversGroup"); // the old file's group is one the saver belongs to
+    QTest::addColumn<bool>("expectedOldGroup");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("the saver's own group: given back") << true << true << 0660;
+    QTest::newRow("a group the saver may not give: the folder's, without its rights")
+        << false << false << 0600;
+}
+
+// In a set-group-ID folder a new file takes the folder's group: the replaced file's group comes
+// back, and its group bits never go to another group.
+void TestBackupDir::groupOfReplacedFile() {
+    QFETCH(bool, saversGroup);
+    QFETCH(bool, expectedOldGroup);
+    QFETCH(int, expectedMode);
+    if (geteuid() != 0)
+        QSKIP("only root can give files groups the test does not belong to");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    constexpr gid_t folderGroup = 3000;
+    const gid_t oldGroup = saversGroup ? nobody.gid() : 4000;
+    QTemporaryDir temporary;
+    const QDir dir(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(dir.path()));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    QVERIFY(nobody.own(temporary.path()) && nobody.own(dir.path()));
+    QCOMPARE(::chown(folder.constData(), nobody.uid(), folderGroup), 0);
+    QCOMPARE(::chmod(folder.constData(), 02770), 0);
+    QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+    QCOMPARE(::chown(path.constData(), nobody.uid(), oldGroup), 0);
+    QCOMPARE(::chmod(path.constData(), 0660), 0);
+
+    const std::optional<bool> saved = nobody.save(dir);
+    QVERIFY(saved && *saved);
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_uid, nobody.uid());
+    QCOMPARE(after.st_gid, expectedOldGroup ? oldGroup : folderGroup);
+    QCOMPARE(int(after.st_mode & 07777), expectedMode);
+}
+
+void TestBackupDir::anotherUsersLinkIsNotFollowed_data() {
+    QTest::addColumn<QString>("linkOwner"); // "saver", "root" or "other"
+    QTest::addColumn<bool>("expectedFollowed");
+    QTest::newRow("the saver's own link") << QStringLiteral("saver") << true;
+    QTest::newRow("root's link") << QStringLiteral("root") << true;
+    QTest::newRow("another user's link: not followed, replaced by the save")
+        << QStringLiteral("other") << false;
+}
+
+// In a folder that others may write, another user puts a link at the name to a private file of
+// the saver's, which that user cannot read. The start does not follow it, so the save that comes
+// next cannot copy the private record into the shared folder; a link of the saver's own, or of
+// root's, is read as before.
+void TestBackupDir::anotherUsersLinkIsNotFollowed() {
+    QFETCH(QString, linkOwner);
+    QFETCH(bool, expectedFollowed);
+    if (geteuid() != 0)
+        QSKIP("only root can lay out links of other users");
+    const OtherUser saver;
+    QVERIFY(saver.found());
+    constexpr uid_t otherUser = 12345;
+    QTemporaryDir temporary;
+    const QDir privateDir(temporary.filePath(QStringLiteral("private")));
+    const QDir shared(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
+    const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
+    const QString secretText = QString::fromLatin1(encodeBackup(secret));
+    QVERIFY(lay(privateDir, {QStringLiteral("own.txt=") + secretText}, privateDir));
+    const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
+    QVERIFY(saver.own(temporary.path()) && saver.own(privateDir.path()) && saver.own(secretPath));
+    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secretPath).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString link = shared.filePath(fileName);
+    QVERIFY(QFile::link(secretPath, link));
+    const uid_t owner = linkOwner == QStringLiteral("saver")  ? saver.uid()
+                        : linkOwner == QStringLiteral("root") ? 0
+                                                              : otherUser;
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+
+    const std::optional<bool> saved =
+        saver.save(shared, RLIM_INFINITY, nullptr, {QStringLiteral("--restored")});
+    QVERIFY(saved && *saved);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(contentOf(link), encodeBackup(expectedFollowed ? secret : testing::defaultRecord()));
+    QCOMPARE(contentOf(secretPath), secretText.toLatin1());
+}
+
 // In a shared directory with the sticky bit only a file's owner may replace it: another user's
 // record that the saver may write is written in place, keeping its owner and mode.
 void TestBackupDir::stickyDirectory() {
@@ -570,6 +790,7 @@ void TestBackupDir::removeStaleTemporaryFiles_data() {
     QTest::addColumn<QString>("entry"); // written as listing() shows it
     QTest::addColumn<qint64>("ageSeconds");
     QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<bool>("locked"); // a save holds its lock on the file
     QTest::addColumn<bool>("expectedRemoved");
 
     const qint64 stale = staleTemporaryAgeSeconds;
@@ -585,48 +806,53 @@ void TestBackupDir::removeStaleTemporaryFiles_data() {
     };
     QVERIFY(gone > 0);
     QTest::newRow("a killed save's, just written: removed at once")
-        << temporary(host, gone) << qint64(0) << false << true;
+        << temporary(host, gone) << qint64(0) << false << false << true;
     QTest::newRow("a running save's, just written")
-        << temporary(host, running) << qint64(0) << false << false;
+        << temporary(host, running) << qint64(0) << false << false << false;
     QTest::newRow("a running process's, a minute under the age")
-        << temporary(host, running) << stale - 60 << false << false;
+        << temporary(host, running) << stale - 60 << false << false << false;
     QTest::newRow("a running process's, a minute over the age (its id taken again)")
-        << temporary(host, running) << stale + 60 << false << true;
+        << temporary(host, running) << stale + 60 << false << false << true;
     QTest::newRow("a running process's, changed in the future (a clock ahead)")
-        << temporary(host, running) << qint64(-7200) << false << false;
+        << temporary(host, running) << qint64(-7200) << false << false << false;
     QTest::newRow("another machine's, whose processes cannot be seen, just written")
-        << temporary(otherHost, gone) << qint64(0) << false << false;
+        << temporary(otherHost, gone) << qint64(0) << false << false << false;
     QTest::newRow("another machine's, two hours old")
-        << temporary(otherHost, gone) << qint64(7200) << false << true;
+        << temporary(otherHost, gone) << qint64(7200) << false << false << true;
+    QTest::newRow("a save's whose process cannot be seen here (another PID namespace)")
+        << temporary(host, gone) << qint64(0) << false << true << false;
+    QTest::newRow("a save's still locked, two hours old (a machine woken from sleep)")
+        << temporary(host, running) << qint64(7200) << false << true << false;
     QTest::newRow("another user's, two hours old")
-        << temporary(host, gone) << qint64(7200) << true << false;
+        << temporary(host, gone) << qint64(7200) << true << false << false;
 
     // Names people give to copies they make by hand, and the form of earlier versions.
     for (const char* suffix : {".backup", ".before", ".old123", ".2024Q1", ".aB3xZ9"}) {
         QTest::addRow("a copy named %s, two hours old", suffix)
             << fileName + QLatin1StringView(suffix) + QStringLiteral("=copy") << qint64(7200)
-            << false << false;
+            << false << false << false;
     }
     QTest::newRow("the form without the leading point")
         << fileName + QStringLiteral(".saving-") + host + u'-' + QString::number(gone) +
                QStringLiteral("-aB3xZ9=x")
-        << qint64(7200) << false << false;
+        << qint64(7200) << false << false << false;
     QTest::newRow("the form with five random letters")
-        << temporary(host, gone, QStringLiteral("aB3xZ")) << qint64(7200) << false << false;
+        << temporary(host, gone, QStringLiteral("aB3xZ")) << qint64(7200) << false << false
+        << false;
     QTest::newRow("the form with a process id of letters")
-        << temporary(host, QStringLiteral("x")) << qint64(7200) << false << false;
+        << temporary(host, QStringLiteral("x")) << qint64(7200) << false << false << false;
     QTest::newRow("the name in other letter case")
-        << temporary(host, gone).toUpper() << qint64(7200) << false << false;
+        << temporary(host, gone).toUpper() << qint64(7200) << false << false << false;
     QTest::newRow("the backup file itself")
-        << fileName + QStringLiteral("=x") << qint64(7200) << false << false;
+        << fileName + QStringLiteral("=x") << qint64(7200) << false << false << false;
     QTest::newRow("a kept unreadable file")
-        << kept(1, QStringLiteral("x")) << qint64(7200) << false << false;
+        << kept(1, QStringLiteral("x")) << qint64(7200) << false << false << false;
     QTest::newRow("a folder of the form")
         << temporary(host, gone).replace(QStringLiteral("=cut"), QStringLiteral("/"))
-        << qint64(7200) << false << false;
+        << qint64(7200) << false << false << false;
     QTest::newRow("a link of the form")
         << temporary(host, gone).replace(QStringLiteral("=cut"), QStringLiteral(" -> /nonexistent"))
-        << qint64(7200) << false << false;
+        << qint64(7200) << false << false << false;
 }
 
 // The start's one pass over the names finds the temporary files; only those that a killed save of
@@ -635,6 +861,7 @@ void TestBackupDir::removeStaleTemporaryFiles() {
     QFETCH(QString, entry);
     QFETCH(qint64, ageSeconds);
     QFETCH(bool, otherOwner);
+    QFETCH(bool, locked);
     QFETCH(bool, expectedRemoved);
     if (otherOwner && geteuid() != 0)
         QSKIP("only root can give a file to another user");
@@ -649,6 +876,15 @@ void TestBackupDir::removeStaleTemporaryFiles() {
     QVERIFY(setChanged(dir.filePath(name), now.addSecs(-ageSeconds)));
     if (otherOwner)
         QCOMPARE(::lchown(QFile::encodeName(dir.filePath(name)).constData(), 65534, 65534), 0);
+    // A lock on an open file stands in the way of every other opening of it, this process's too.
+    const int held =
+        locked ? ::open(QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_CLOEXEC)
+               : -1;
+    QVERIFY(!locked || (held >= 0 && ::flock(held, LOCK_EX) == 0));
+    const auto release = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
 
     ostrevan::removeStaleTemporaryFiles(dir, lookAtBackupDirectory(dir).temporaryFiles, now);
     QCOMPARE(listing(dir), expectedRemoved ? QStringList() : QStringList{entry});

@@ -4,11 +4,11 @@
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
 // permissions alone would not stop (CI runs as root).
-#include "util/dirlisting.h"
-#include "util/records.h"
 #include "params/backupfile.h"
 #include "params/backuprecord.h"
 #include "params/restore.h"
+#include "util/dirlisting.h"
+#include "util/records.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +240,7 @@ class TestSaveFaults : public QObject {
   private Q_SLOTS:
     void failedSaveLeavesDirectoryAsItWas_data();
     void failedSaveLeavesDirectoryAsItWas();
+    void inPlaceSaveStoppedPartWayReadsAsNoRecord();
     void killedSaveLeavesOneWholeRecord_data();
     void killedSaveLeavesOneWholeRecord();
 };
@@ -278,6 +279,41 @@ void TestSaveFaults::failedSaveLeavesDirectoryAsItWas() {
 
     QCOMPARE(saved, false);
     QCOMPARE(listing(site.dir()), before);
+}
+
+// Where the directory takes no new file the save writes over the old record. Two records of the
+// same length, the write stopped half-way: the file must not read as a record made of the new
+// first half and the old second one, which the start would restore without a word.
+void TestSaveFaults::inPlaceSaveStoppedPartWayReadsAsNoRecord() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const BackupValues oldValues = testing::loopRecord(1, 3000);
+    const BackupValues newValues = testing::loopRecord(6, 3000);
+    const QByteArray old = encodeBackup(oldValues);
+    QCOMPARE(encodeBackup(newValues).size(), old.size());
+    QFile file(dir.filePath(backupFileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    bool saved = true;
+    {
+        const OverrideDropped dropped;
+        const WriteStep halfThenFail = [](QIODevice& device, const QByteArray& bytes) {
+            device.write(bytes.first(bytes.size() / 2));
+            return false;
+        };
+        saved = writeFileAtomically(file.fileName(), encodeBackup(newValues), halfThenFail);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!saved);
+    QCOMPARE(listing(dir).size(), 1); // written in place: no temporary file
+    const std::optional<QStringList> restored = loadBackup(dir);
+    const auto asList = [](const BackupValues& values) {
+        return QStringList(values.begin(), values.end());
+    };
+    QVERIFY2(!restored || *restored == asList(oldValues) || *restored == asList(newValues),
+             "a save stopped part-way left a record mixed from two");
 }
 
 void TestSaveFaults::killedSaveLeavesOneWholeRecord_data() {
