@@ -135,6 +135,21 @@ std::vector<Row> rows() {
              file.write("\"}");
          },
          1},
+        // Keys and numbers are held to a bound as values are: a key by its length and a hash.
+        {QStringLiteral("60 MB key"),
+         [](QFile& file) {
+             file.write("{\"");
+             repeat(file, "k", sixtyMB);
+             file.write("\": \"1\"}");
+         },
+         1},
+        {QStringLiteral("60 MB number"),
+         [](QFile& file) {
+             file.write("{\"a\": 1.");
+             repeat(file, "0", sixtyMB);
+             file.write("}");
+         },
+         1},
         {QStringLiteral("10 M-deep object, 60 MB"),
          [](QFile& file) {
              repeat(file, "{\"a\":", sixtyMB / 6);

@@ -89,7 +89,8 @@ KeepResult keepUnreadableBackup(const QDir& dir) {
 
 void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const QDateTime& now) {
     const QString host = thisHostTag();
-    for (const QString& name : names) {
+    for (const QString& name :
+         names.first(std::min<qsizetype>(names.size(), temporaryFilesLookedAt))) {
         const std::optional<TemporaryFileMaker> maker = temporaryFileMaker(backupFileName(), name);
         if (!maker)
             continue;

@@ -66,7 +66,11 @@ inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
 // process is known to be gone (made on this machine by a process that no longer runs) or whose
 // last change is more than the age before now, and which no process holds the save's lock on (a
 // save beside it whose process cannot be seen, in another PID namespace). Every other name is
-// left alone, and another user's file costs one look at its entry.
+// left alone. At most temporaryFilesLookedAt names are looked at, in the order given: a start
+// leaves one temporary file at most, and a folder filled with such names by another user must
+// not slow the start (one look at an entry costs microseconds, hundreds of thousands of them
+// seconds); the rest wait for later starts.
+inline constexpr int temporaryFilesLookedAt = 100;
 void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const QDateTime& now);
 
 } // namespace ostrevan

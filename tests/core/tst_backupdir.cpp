@@ -238,6 +238,7 @@ class TestBackupDir : public QObject {
     void failedSaveSaysWhy();
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
+    void cleanUpLooksAtABoundedNumberOfNames();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -888,6 +889,28 @@ void TestBackupDir::removeStaleTemporaryFiles() {
 
     ostrevan::removeStaleTemporaryFiles(dir, lookAtBackupDirectory(dir).temporaryFiles, now);
     QCOMPARE(listing(dir), expectedRemoved ? QStringList() : QStringList{entry});
+}
+
+// A folder filled with names of the temporary form (by another user, say) costs the start one
+// look at each of a bounded number of them, not at every one; the rest wait for later starts.
+void TestBackupDir::cleanUpLooksAtABoundedNumberOfNames() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const qint64 gone = finishedProcessId();
+    QVERIFY(gone > 0);
+    QStringList names;
+    for (int i = 0; i < temporaryFilesLookedAt + 50; ++i) {
+        const QString name = u'.' + fileName + QStringLiteral(".saving-") + thisHostTag() + u'-' +
+                             QString::number(gone) +
+                             QStringLiteral("-n%1").arg(i, 5, 10, QChar(u'0'));
+        QVERIFY(lay(dir, {name + QStringLiteral("=cut")}, dir));
+        names << name;
+    }
+    ostrevan::removeStaleTemporaryFiles(dir, names, QDateTime::currentDateTimeUtc());
+    QCOMPARE(listing(dir).size(), 50);
+    ostrevan::removeStaleTemporaryFiles(dir, lookAtBackupDirectory(dir).temporaryFiles,
+                                        QDateTime::currentDateTimeUtc());
+    QCOMPARE(listing(dir), QStringList());
 }
 
 void TestBackupDir::specialFileAtTheName_data() {
