@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/translation.h"
-#include "params/platformfile.h"
-#include "params/workfolder.h"
+#include "backup/platformfile.h"
+#include "app/workfolder.h"
 #include "ui/fonts.h"
 
 #include <QApplication>

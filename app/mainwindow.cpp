@@ -3,12 +3,12 @@
 #include "app/windowparts.h"
 
 #include "common/identity.h"
-#include "params/backupfile.h"
-#include "params/backuprecord.h"
+#include "backup/backupfile.h"
+#include "backup/backuprecord.h"
 #include "params/widgets/cropbox.h"
 #include "params/dates.h"
 #include "params/widgets/panels.h"
-#include "params/restore.h"
+#include "backup/backup.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -11,9 +11,9 @@
 #include "stats.h"
 
 #include "app/mainwindow.h"
-#include "params/backupfile.h"
+#include "backup/backupfile.h"
 #include "params/dates.h"
-#include "params/restore.h"
+#include "backup/backup.h"
 #include "params/widgets/cropbox.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a folder that its own folder may not use. The
-# folders, lowest first; each may include its own headers and those of the folders it names:
-#
-#   common/           program-wide values, text helpers           core
-#   params/           the parameters' rules and the backup file   core     common
-#   advice/           the topics' rules and texts                 core     common params
-#   ui/               generic widget parts, fonts                 widgets  common
-#   params/widgets/   the parameter panels, checks, crop box      widgets  common params ui
-#   app/              the main window and the program             widgets  everything above
+# Fails when a source file includes a header of a folder that its own folder may not use.
+# `scripts/check-layers.sh --table` prints the table below: it is the one list of the folders and
+# their layers (README's Layout section and CMakeLists.txt point here).
 #
 # Tests, benchmarks, fuzz targets and tools may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-allowed() {
-    case "$1" in
-    common) echo "common" ;;
-    params) echo "common params" ;;
-    advice) echo "common params advice" ;;
-    ui) echo "common ui" ;;
-    params/widgets) echo "common params params/widgets ui" ;;
-    app) echo "common params advice ui params/widgets app" ;;
-    esac
-}
+# The folders, lowest first: folder, library, what it holds, the folders it may include besides
+# its own.
+table="
+common          core     program-wide values, text helpers           -
+params          core     the input and crop tables, number, dates    common
+backup          core     the backup file: format, save, restore      common params
+advice          core     the topics' rules and texts                 common params
+ui              widgets  generic widget parts, fonts                 common
+params/widgets  widgets  the parameter panels, checks, crop box      common params ui
+app             widgets  the main window and the program             common params backup advice ui params/widgets
+"
+
+if [ "${1:-}" = --table ]; then
+    printf '%-16s %-8s %s\n' folder library 'may include'
+    while read -r name library rest; do
+        [ -n "$name" ] || continue
+        printf '%-16s %-8s %s\n' "$name/" "$library" "$(sed 's/.*  \+//' <<<"$rest")"
+    done <<<"$table"
+    exit 0
+fi
+
+folders=()
+declare -A allowed
+while read -r name _ rest; do
+    [ -n "$name" ] || continue
+    folders+=("$name")
+    uses=$(sed 's/.*  \+//' <<<"$rest")
+    allowed[$name]="$name ${uses//-/}"
+done <<<"$table"
 
 # The folder a path belongs to, as the table names it.
 folder() {
@@ -33,13 +46,13 @@ folder() {
 }
 
 failures=0
-for from in common params advice ui params/widgets app; do
+for from in "${folders[@]}"; do
     for file in $(git ls-files "$from/*.cpp" "$from/*.h" 2>/dev/null || find "$from" -name '*.cpp' -o -name '*.h'); do
         [ "$(folder "$file")" = "$from" ] || continue
         while IFS= read -r header; do
             to=$(folder "$header")
             [ -n "$to" ] || continue
-            if [[ " $(allowed "$from") " != *" $to "* ]]; then
+            if [[ " ${allowed[$from]} " != *" $to "* ]]; then
                 echo "$file includes $header: $from/ may not use $to/" >&2
                 failures=$((failures + 1))
             fi

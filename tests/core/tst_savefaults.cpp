@@ -4,9 +4,9 @@
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
 // permissions alone would not stop (CI runs as root).
-#include "params/backupfile.h"
-#include "params/backuprecord.h"
-#include "params/restore.h"
+#include "backup/backupfile.h"
+#include "backup/backuprecord.h"
+#include "backup/backup.h"
 #include "util/dirlisting.h"
 #include "util/records.h"
 

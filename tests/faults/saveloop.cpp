@@ -5,7 +5,7 @@
 // Writes "ready" on standard output once the first save is done. Exits 1 when a save fails, 2 on a
 // usage error, 0 after a minute, so that a loop whose test has died does not run on for ever.
 #include "util/records.h"
-#include "params/backupfile.h"
+#include "backup/backupfile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "windowfixture.h"
 
 #include "advice/texts.h"
-#include "params/backuprecord.h"
+#include "backup/backuprecord.h"
 
 #include <QComboBox>
 #include <QLineEdit>

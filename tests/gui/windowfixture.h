@@ -3,7 +3,7 @@
 // A main window whose backup file lives in a scratch directory, started on a chosen day, shown and
 // active, as a user meets it.
 #include "app/mainwindow.h"
-#include "params/backupfile.h"
+#include "backup/backupfile.h"
 
 #include <QAction>
 #include <QDir>

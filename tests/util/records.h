@@ -1,7 +1,7 @@
 #pragma once
 
 // The records the tests save and read: built from the input table, so that they change with it.
-#include "params/backuprecord.h"
+#include "backup/backuprecord.h"
 #include "params/inputs.h"
 
 #include <QString>

@@ -7,8 +7,8 @@
 //   win_save hold PATH MS               (the holding process) opens PATH, says "held", waits MS
 //
 // Exit status: 0 done, 1 refused, 2 the check could not be set up.
-#include "params/atomicwrite.h"
-#include "params/backupfile.h"
+#include "backup/atomicwrite.h"
+#include "backup/backupfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "params/recordreader.h"
+#include "backup/recordreader.h"
 
-#include "params/jsonscan.h"
+#include "backup/jsonscan.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/backuprecord.h"
+#include "backup/backuprecord.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "params/atomicwrite.h"
+#include "backup/atomicwrite.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

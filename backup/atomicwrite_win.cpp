@@ -1,6 +1,6 @@
-#include "params/atomicwrite.h"
+#include "backup/atomicwrite.h"
 
-#include "params/win32file.h"
+#include "backup/win32file.h"
 
 #include <QBuffer>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "params/platformfile.h"
+#include "backup/platformfile.h"
 
 #include <cerrno>
 #include <csignal>

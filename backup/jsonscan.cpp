@@ -1,4 +1,4 @@
-#include "params/jsonscan.h"
+#include "backup/jsonscan.h"
 
 #include <charconv>
 #include <cmath>

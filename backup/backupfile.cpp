@@ -1,9 +1,9 @@
-#include "params/backupfile.h"
+#include "backup/backupfile.h"
 
 #include "common/identity.h"
-#include "params/backuprecord.h"
-#include "params/platformfile.h"
-#include "params/recordreader.h"
+#include "backup/backuprecord.h"
+#include "backup/platformfile.h"
+#include "backup/recordreader.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "params/restore.h"
+#include "backup/backup.h"
 
-#include "params/backupfile.h"
+#include "backup/backupfile.h"
 
 namespace ostrevan {
 

@@ -1,6 +1,6 @@
-#include "params/backuprecord.h"
+#include "backup/backuprecord.h"
 
-#include "params/recordreader.h"
+#include "backup/recordreader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "params/atomicwrite.h"
+#include "backup/atomicwrite.h"
 
 #include <QByteArray>
 #include <QDateTime>

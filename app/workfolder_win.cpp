@@ -1,4 +1,4 @@
-#include "params/workfolder.h"
+#include "app/workfolder.h"
 
 #include <iterator>
 #include <shlobj.h>

@@ -3,14 +3,12 @@
 // Hand-written on purpose: nlohmann::json refuses a whole file for one lone escaped surrogate or
 // one number beyond a double, where the restore must lose only that value (tst_backup's
 // decodeBackup rows "odd: ..." prove it). Do not swap it back for the library's parser.
+#include "backup/bytesource.h"
+
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace ostrevan {
-
-// Puts the next bytes into the buffer and answers how many: 0 at the end, -1 when reading failed.
-using ByteSource = std::function<qsizetype(char* buffer, qsizetype capacity)>;
 
 // A value nested deeper is spoiled: no one types it, and its text would fill an entry with
 // brackets.

@@ -1,6 +1,6 @@
-#include "params/platformfile.h"
+#include "backup/platformfile.h"
 
-#include "params/win32file.h"
+#include "backup/win32file.h"
 
 #include <QFileInfo>
 #include <windows.h>
