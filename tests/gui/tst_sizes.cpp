@@ -156,6 +156,7 @@ class TestSizes : public QObject {
     void everyInputAndButtonComesIntoSight();
     void resultAreaShowsThreeLines_data();
     void resultAreaShowsThreeLines();
+    void entryGivenFocusBackComesIntoSight();
 };
 
 void TestSizes::panelsKeepTheirSize_data() {
@@ -379,6 +380,31 @@ void TestSizes::resultAreaShowsThreeLines() {
             qPrintable(
                 QStringLiteral("scrolled to %1: %2 lines").arg(value).arg(wholeLinesInView(area))));
     }
+}
+
+// A failed check gives the focus back to the entry left, which the user may have scrolled away
+// from: it comes into sight with the focus, and a click on an entry in sight scrolls nothing.
+void TestSizes::entryGivenFocusBackComesIntoSight() {
+    WindowFixture f;
+    f.window->resize(640, 480);
+    QTRY_COMPARE(f.window->size(), QSize(640, 480));
+    QApplication::processEvents();
+    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
+    QScrollArea* holder = holderOf(f);
+    scrollIntoSight(holder, f.ui->生育天数);
+    QVERIFY(!whyNotInSight(f, f.ui->field_area).isEmpty());
+    const QPoint scrolled = holder->widget()->pos();
+    WindowFixture::clickInto(f.ui->生育天数);
+    QTRY_VERIFY(f.ui->field_area->hasFocus());
+    QVERIFY2(whyNotInSight(f, f.ui->field_area).isEmpty(),
+             qPrintable(whyNotInSight(f, f.ui->field_area)));
+    QCOMPARE(f.ui->field_area->text(), QString());
+
+    scrollIntoSight(holder, f.ui->生育天数);
+    QCOMPARE(holder->widget()->pos(), scrolled);
+    WindowFixture::clickInto(f.ui->生育天数);
+    QTRY_VERIFY(f.ui->生育天数->hasFocus());
+    QCOMPARE(holder->widget()->pos(), scrolled);
 }
 
 QTEST_MAIN(TestSizes)
