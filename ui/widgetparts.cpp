@@ -120,8 +120,21 @@ class HolderAboveLayout : public QLayout {
         return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
     }
 
-    QSize sizeHint() const override { return stacked(&QLayoutItem::sizeHint); }
-    QSize minimumSize() const override { return stacked(&QLayoutItem::minimumSize); }
+    QSize sizeHint() const override {
+        const QSize contents = holder_->widget()->sizeHint();
+        const QSize rest = items_.size() > 1 ? items_[1]->sizeHint() : QSize(0, 0);
+        return QSize(std::max(contents.width(), rest.width()),
+                     neededHeight(contents.width()) + rest.height());
+    }
+    QSize minimumSize() const override {
+        QSize minimum(0, 0);
+        for (const QLayoutItem* item : items_) {
+            const QSize part = item->minimumSize();
+            minimum =
+                QSize(std::max(minimum.width(), part.width()), minimum.height() + part.height());
+        }
+        return minimum;
+    }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
     void setGeometry(const QRect& rect) override {
         QLayout::setGeometry(rect);
@@ -148,15 +161,6 @@ class HolderAboveLayout : public QLayout {
             height += holder_->horizontalScrollBar()->sizeHint().height();
         return height;
     }
-    QSize stacked(QSize (QLayoutItem::*size)() const) const {
-        QSize total(0, 0);
-        for (const QLayoutItem* item : items_) {
-            const QSize part = (item->*size)();
-            total = QSize(std::max(total.width(), part.width()), total.height() + part.height());
-        }
-        return total;
-    }
-
     QScrollArea* holder_;
     QList<QLayoutItem*> items_;
 };
@@ -199,9 +203,9 @@ void showWhole(QScrollArea* holder, const QWidget* part) {
     scrollToShow(holder->verticalScrollBar(), wanted.top(), wanted.bottom(), view.height());
 }
 
-// The text area of makeTextArea. Qt's editable text areas take every Tab as typing, and ask
-// their parents to move the focus on only where Tab does not type (QWidget's own way, here
-// with Ctrl held down).
+// The text area of makeTextArea. Qt's editable text areas keep Tab for typing and do nothing on
+// Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
+// past the text area's refusal.
 class TextArea : public QPlainTextEdit {
   public:
     using QPlainTextEdit::QPlainTextEdit;
