@@ -102,7 +102,7 @@ QLabel* makeSponsorLine(QWidget* contents) {
     setColour(line, QPalette::Window, Qt::white);
     setColour(line, QPalette::WindowText, Qt::red);
     // The line is longer than the panels are wide; it must not hold them wider than they need in
-    // a narrow window, where its end is cut off at the window's edge like the panels.
+    // a narrow window, where its end is cut off at the panels' right edge.
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     columnOf(contents)->addWidget(line, 0, Qt::AlignRight);
     return line;
@@ -172,7 +172,7 @@ void showText(QPlainTextEdit* area, const QString& text, TextStyle style) {
 void dressWindow(QMainWindow& window) {
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
-    // what the panels ask for, which then stand cut off at the right and bottom edge.
+    // what the panels ask for, which then scroll.
     window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
     window.resize(width1, height1);
 }

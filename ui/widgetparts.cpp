@@ -27,7 +27,7 @@ namespace {
 // among siblings) and no container widgets are built. In a cell too small for both, the padding
 // gives way and the widget keeps its size: padding is space, not part of an entry or caption. The
 // side padding gives way only down to a few pixels, so that neighbours in a row never touch: a
-// panel narrower than that is cut off at the window's edge instead.
+// panel is never made narrower than that, and scrolls in a narrower window instead.
 class PaddedItem : public QWidgetItem {
   public:
     PaddedItem(QWidget* widget, QMargins padding)
