@@ -153,9 +153,19 @@ void 主界面::restoreInputs() {
 }
 
 void 主界面::runDateSteps() {
-    const DateSteps steps = ostrevan::runDateSteps(播种日期V.get(), today_);
+    const DateSteps steps = ostrevan::runDateSteps(播种日期V.get(), today());
     播种日期V.set(steps.sowingDate);
     生育天数V.set(steps.growthDays);
+}
+
+// By the start's rule: a sowing date whose check passed has ten characters, which the steps keep
+// as they are, so only their count of the days applies.
+void 主界面::countGrowthDays() {
+    生育天数V.set(ostrevan::runDateSteps(播种日期V.get(), today()).growthDays);
+}
+
+QDate 主界面::today() const {
+    return today_.addDays(startedOn_.daysTo(QDate::currentDate()));
 }
 
 主界面* setUpMainWindow(QMainWindow& window, QDate today, const QDir& dir, const QDateTime& now) {

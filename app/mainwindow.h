@@ -135,6 +135,10 @@ class 主界面 : public QFrame {
     void attachChecks();
     void restoreInputs();
     void runDateSteps();
+    void countGrowthDays();
+    // Today on the local calendar: the day the start was given, moved on by the days that have
+    // passed since.
+    QDate today() const;
     void setRotationCaption();
     void answer(const TopicAnswer& topic, bool saves);
     // Runs the check of the entry: a failure empties the tested value and moves the focus there.
@@ -150,6 +154,7 @@ class 主界面 : public QFrame {
     InputFields fieldsOf(Input input);
 
     QDate today_;
+    QDate startedOn_ = QDate::currentDate();
     QDir dir_;
     QDateTime now_;
     // Why saves failed, each said once on standard error.

@@ -17,8 +17,12 @@ void 主界面::attachChecks() {
 bool 主界面::runCheck(Input entry) {
     const Input tested = testedInput(entry);
     TextValue& value = valueOf(tested);
-    if (passesCheck(inputRow(entry).check, value.get()))
+    if (passesCheck(inputRow(entry).check, value.get())) {
+        // The growth days belong to the sowing date shown.
+        if (entry == Input::SowingDate)
+            countGrowthDays();
         return true;
+    }
     value.setQuietly(QString());
     checks.giveFocus(*fieldsOf(tested).entry);
     return false;

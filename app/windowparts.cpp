@@ -12,10 +12,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,28 +32,48 @@ QVBoxLayout* makeColumn(QWidget* widget) {
     return column;
 }
 
-// The column of the whole window, which holds the panels' column and, below it, the result area.
-QVBoxLayout* windowColumnOf(QWidget* contents) {
-    return columnOf(contents->parentWidget()->parentWidget());
+// The layout of the whole window, which holds the panels' holder and, below it, the result area.
+QLayout* windowColumnOf(QWidget* contents) {
+    QWidget* holder = contents;
+    while (!qobject_cast<QScrollArea*>(holder))
+        holder = holder->parentWidget();
+    return holder->parentWidget()->layout();
+}
+
+// The height of the result area's border and margins and three lines of advice, the most that
+// the advice's lines (base and "tag1" style) take.
+int threeLinesHigh(const QPlainTextEdit* area) {
+    qreal line = 0;
+    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1}) {
+        const QFontMetricsF metrics(style == TextStyle::Base ? area->font()
+                                                             : styleFormat(style).font());
+        line = std::max(line, metrics.height());
+    }
+    const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
+    return margins + qCeil(3 * line) + 1;
 }
 
 } // namespace
 
-// The panels keep their width and are cut off at the window's right edge, but the result area
-// below them spans the window's width, so that its lines wrap where the window ends and its
-// scroll bar stays in sight. Only a window lower than the panels and the area together cuts the
-// whole column off at the bottom.
+// The panels keep their size and scroll where the window is smaller than they need, but the
+// result area below them spans the window's width, so that its lines wrap where the window ends
+// and its scroll bar stays in sight, and keeps three lines, for which the panels give way. Only a
+// window lower than that holds cuts the whole column off at the bottom.
 QWidget* makeContents(QMainWindow* window) {
     auto* whole = new QWidget;
     auto* contents = new QWidget;
     makeColumn(contents);
-    makeColumn(whole)->addWidget(clippingHolder(contents, whole, Clip::RightEdge));
-    window->setCentralWidget(clippingHolder(whole, window, Clip::RightAndBottomEdge));
+    QScrollArea* holder = scrollingHolder(contents, whole);
+    holder->horizontalScrollBar()->setAccessibleName(u"参数与按钮区水平滚动条"_s);
+    holder->verticalScrollBar()->setAccessibleName(u"参数与按钮区垂直滚动条"_s);
+    holderAboveRest(whole, holder);
+    window->setCentralWidget(clippingHolder(whole, window));
     return contents;
 }
 
 QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
     auto* bar = new QMenuBar(window);
+    bar->setAccessibleName(u"菜单栏"_s);
     bar->setFont(songti(18, true));
     bar->setStyleSheet(u"QMenuBar { border: 1px inset palette(mid); }"
                        u" QMenuBar::item:selected { border: 1px solid palette(dark); }"_s);
@@ -80,7 +102,7 @@ QLabel* makeSponsorLine(QWidget* contents) {
     setColour(line, QPalette::Window, Qt::white);
     setColour(line, QPalette::WindowText, Qt::red);
     // The line is longer than the panels are wide; it must not hold them wider than they need in
-    // a narrow window, where its end is cut off at the window's edge like the panels.
+    // a narrow window, where its end is cut off at the panels' right edge.
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     columnOf(contents)->addWidget(line, 0, Qt::AlignRight);
     return line;
@@ -113,9 +135,10 @@ QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandl
 }
 
 QPlainTextEdit* makeResultArea(QWidget* contents) {
-    auto* area = new QPlainTextEdit(contents);
+    QPlainTextEdit* area = makeTextArea(contents);
     area->setObjectName(u"textResult"_s);
     area->setAccessibleName(u"查询结果"_s);
+    area->verticalScrollBar()->setAccessibleName(u"查询结果滚动条"_s);
     area->setFont(songti(18));
     area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -123,7 +146,8 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
     setColour(area, QPalette::Base, QColor(245, 222, 179)); // wheat
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
     area->setLineWidth(2);
-    windowColumnOf(contents)->addWidget(area, 1);
+    area->setMinimumHeight(threeLinesHigh(area));
+    windowColumnOf(contents)->addWidget(area);
     return area;
 }
 
@@ -148,7 +172,7 @@ void showText(QPlainTextEdit* area, const QString& text, TextStyle style) {
 void dressWindow(QMainWindow& window) {
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
-    // what the panels ask for, which then stand cut off at the right and bottom edge.
+    // what the panels ask for, which then scroll.
     window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
     window.resize(width1, height1);
 }

@@ -20,9 +20,10 @@ namespace ostrevan {
 
 using TopicHandler = std::function<void(Topic)>;
 
-// The top-to-bottom column the panels stand in, above the result area, set into the window in
-// holders that cut the panels off at the right edge of a window narrower than they need, and the
-// whole off at the bottom edge of a window lower than the panels and the result area together.
+// The top-to-bottom column the panels stand in, above the result area, set into the window in a
+// holder that scrolls the panels where the window is smaller than they need, and that in another
+// that cuts the whole off at the bottom edge of a window too low for the result area's three
+// lines and the holder's scroll bars.
 QWidget* makeContents(QMainWindow* window);
 
 // The topics of the menu from left to right, then "退出", which closes the window.
@@ -33,7 +34,8 @@ QLabel* makeSponsorLine(QWidget* contents);
 // Panel "功能按钮区": a button for each topic of the buttons, reached by the Tab key from tabFrom.
 QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandler& run);
 
-// The result area, below the column of the panels, across the window's width.
+// The result area, below the column of the panels, across the window's width, at least three
+// lines high.
 QPlainTextEdit* makeResultArea(QWidget* contents);
 
 // The character format of a result-area style; the base style is the area's own font.

@@ -3,11 +3,16 @@
 #include "ui/fonts.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidgetItem>
 #include <algorithm>
@@ -22,7 +27,7 @@ namespace {
 // among siblings) and no container widgets are built. In a cell too small for both, the padding
 // gives way and the widget keeps its size: padding is space, not part of an entry or caption. The
 // side padding gives way only down to a few pixels, so that neighbours in a row never touch: a
-// panel narrower than that is cut off at the window's edge instead.
+// panel is never made narrower than that, and scrolls in a narrower window instead.
 class PaddedItem : public QWidgetItem {
   public:
     PaddedItem(QWidget* widget, QMargins padding)
@@ -65,13 +70,11 @@ class PaddedItem : public QWidgetItem {
 };
 
 // The layout of the clipping holder: its one item gets the holder's size, but never less than
-// the item's minimum, while the holder itself asks for no minimum in the directions it clips, so
-// the window stays free to be made as small as the user likes.
+// the item's minimum, while the holder itself asks for no minimum, so the window stays free to be
+// made as small as the user likes.
 class ClippingLayout : public QLayout {
   public:
-    ClippingLayout(QWidget* holder, Clip clip) : QLayout(holder), clip_(clip) {
-        setContentsMargins(0, 0, 0, 0);
-    }
+    explicit ClippingLayout(QWidget* holder) : QLayout(holder) { setContentsMargins(0, 0, 0, 0); }
     ~ClippingLayout() override { delete item_; }
 
     void addItem(QLayoutItem* item) override {
@@ -85,11 +88,7 @@ class ClippingLayout : public QLayout {
     }
 
     QSize sizeHint() const override { return item_ ? item_->sizeHint() : QSize(0, 0); }
-    QSize minimumSize() const override {
-        if (!item_ || clip_ == Clip::RightAndBottomEdge)
-            return QSize(0, 0);
-        return QSize(0, item_->minimumSize().height());
-    }
+    QSize minimumSize() const override { return QSize(0, 0); }
     Qt::Orientations expandingDirections() const override {
         return item_ ? item_->expandingDirections() : Qt::Orientations();
     }
@@ -100,8 +99,129 @@ class ClippingLayout : public QLayout {
     }
 
   private:
-    Clip clip_;
     QLayoutItem* item_ = nullptr;
+};
+
+// The layout of holderAboveRest. A box layout would share a shortage of height out evenly between
+// the holder and the part below; here the holder keeps what its contents need until the part
+// below is down to its minimum.
+class HolderAboveLayout : public QLayout {
+  public:
+    HolderAboveLayout(QWidget* column, QScrollArea* holder) : QLayout(column), holder_(holder) {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(holder);
+    }
+    ~HolderAboveLayout() override { qDeleteAll(items_); }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+
+    QSize sizeHint() const override {
+        const QSize contents = holder_->widget()->sizeHint();
+        const QSize rest = items_.size() > 1 ? items_[1]->sizeHint() : QSize(0, 0);
+        return QSize(std::max(contents.width(), rest.width()),
+                     neededHeight(contents.width()) + rest.height());
+    }
+    QSize minimumSize() const override {
+        QSize minimum(0, 0);
+        for (const QLayoutItem* item : items_) {
+            const QSize part = item->minimumSize();
+            minimum =
+                QSize(std::max(minimum.width(), part.width()), minimum.height() + part.height());
+        }
+        return minimum;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        if (items_.isEmpty())
+            return;
+        const int restMinimum = items_.size() > 1 ? items_[1]->minimumSize().height() : 0;
+        const int holderHeight =
+            std::max(std::min(neededHeight(rect.width()), rect.height() - restMinimum),
+                     items_[0]->minimumSize().height());
+        items_[0]->setGeometry(QRect(rect.topLeft(), QSize(rect.width(), holderHeight)));
+        if (items_.size() > 1)
+            items_[1]->setGeometry(QRect(rect.x(), rect.y() + holderHeight, rect.width(),
+                                         std::max(rect.height() - holderHeight, restMinimum)));
+    }
+
+  private:
+    // The height that shows the holder's contents whole at the width: theirs, and a horizontal
+    // scroll bar's where the width is less than they need.
+    int neededHeight(int width) const {
+        const QWidget* contents = holder_->widget();
+        const QSize minimum = contents->minimumSizeHint().expandedTo(contents->minimumSize());
+        int height = std::max(contents->sizeHint().height(), minimum.height());
+        if (width < minimum.width())
+            height += holder_->horizontalScrollBar()->sizeHint().height();
+        return height;
+    }
+    QScrollArea* holder_;
+    QList<QLayoutItem*> items_;
+};
+
+// The part of the contents that a focused widget belongs to: the widget itself where its parent
+// lays it out, else its nearest ancestor that is laid out (a drop-down for its text field).
+QWidget* laidOutPart(QWidget* widget, const QWidget* contents) {
+    while (widget->parentWidget() != contents) {
+        const QLayout* layout = widget->parentWidget()->layout();
+        if (layout && layout->indexOf(widget) >= 0)
+            break;
+        widget = widget->parentWidget();
+    }
+    return widget;
+}
+
+// Moves the scroll bar just far enough to show the span from first to last whole in a view of
+// that length, with up to 50 pixels beside it where there is room (as Qt's own scroll areas leave
+// round a focused widget), so that the caption above an entry comes into view with it.
+void scrollToShow(QScrollBar* bar, int first, int last, int view) {
+    const int length = last - first + 1;
+    if (length >= view) {
+        bar->setValue(first);
+        return;
+    }
+    const int margin = std::min((view - length) / 2, 50);
+    if (first - margin < bar->value())
+        bar->setValue(first - margin);
+    else if (last + margin > bar->value() + view - 1)
+        bar->setValue(last + margin - view + 1);
+}
+
+// A part already wholly in view stays where it is, under the pointer that may have clicked it.
+void showWhole(QScrollArea* holder, const QWidget* part) {
+    const QRect wanted(part->mapTo(holder->widget(), QPoint(0, 0)), part->size());
+    const QSize view = holder->viewport()->size();
+    if (QRect(-holder->widget()->pos(), view).contains(wanted))
+        return;
+    scrollToShow(holder->horizontalScrollBar(), wanted.left(), wanted.right(), view.width());
+    scrollToShow(holder->verticalScrollBar(), wanted.top(), wanted.bottom(), view.height());
+}
+
+// The text area of makeTextArea. Qt's editable text areas keep Tab for typing and do nothing on
+// Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
+// past the text area's refusal.
+class TextArea : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab && event->modifiers().testFlag(Qt::ControlModifier)) {
+            const bool back =
+                event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
 };
 
 // Hands the focus to its target on a press into the watched widget.
@@ -135,12 +255,29 @@ QVBoxLayout* columnOf(QWidget* contents) {
     return static_cast<QVBoxLayout*>(contents->layout());
 }
 
-QWidget* clippingHolder(QWidget* contents, QWidget* parent, Clip clip) {
+QWidget* clippingHolder(QWidget* contents, QWidget* parent) {
     auto* holder = new QWidget(parent);
-    (new ClippingLayout(holder, clip))->addWidget(contents);
-    if (clip == Clip::RightEdge)
-        holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    (new ClippingLayout(holder))->addWidget(contents);
     return holder;
+}
+
+QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent) {
+    auto* holder = new QScrollArea(parent);
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidgetResizable(true);
+    holder->setWidget(contents);
+    // A click on a scroll bar would otherwise hand the focus to the holder, taking it from the
+    // entry being edited and running that entry's check.
+    holder->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, holder, [holder](QWidget*, QWidget* now) {
+        if (now && holder->widget()->isAncestorOf(now))
+            showWhole(holder, laidOutPart(now, holder->widget()));
+    });
+    return holder;
+}
+
+QLayout* holderAboveRest(QWidget* column, QScrollArea* holder) {
+    return new HolderAboveLayout(column, holder);
 }
 
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
@@ -182,6 +319,10 @@ QLabel* makeCaption(const QString& text) {
 void focusOnlyByText(QAbstractScrollArea* area) {
     area->setFocusPolicy(Qt::FocusPolicy(area->focusPolicy() & ~Qt::ClickFocus));
     new FocusOnPress(area, area->viewport());
+}
+
+QPlainTextEdit* makeTextArea(QWidget* parent) {
+    return new TextArea(parent);
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {

@@ -11,7 +11,10 @@
 class QAbstractScrollArea;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,13 +32,21 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 // The top-to-bottom column of the window's contents.
 QVBoxLayout* columnOf(QWidget* contents);
 
-// Which of the contents' edges a clipping holder may cut off.
-enum class Clip { RightEdge, RightAndBottomEdge };
-
 // A holder that keeps the contents at its top left and never makes them smaller than they need:
-// in a smaller holder they are cut off at the right edge (and, where asked, the bottom edge). The
-// holder asks for no minimum in those directions; in the other it asks for what the contents need.
-QWidget* clippingHolder(QWidget* contents, QWidget* parent, Clip clip);
+// in a smaller holder they are cut off at the right and bottom edges. The holder asks for no
+// minimum size.
+QWidget* clippingHolder(QWidget* contents, QWidget* parent);
+
+// A holder that shows the contents at their own size, never narrower or lower than they need and
+// as wide as the holder where it is wider, with scroll bars only where the holder is smaller.
+// Its scroll bars and the space between the contents take no focus on a click; a part of the
+// contents that takes the focus (by Tab, a click or the program) is scrolled wholly into view.
+QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent);
+
+// Lays out the column: the scrolling holder at the top with all the height its contents need, as
+// long as what is added below it keeps its minimum height; where the column is lower, the holder
+// gives way and scrolls. What is added below takes the height that is left.
+QLayout* holderAboveRest(QWidget* column, QScrollArea* holder);
 
 // A labelled panel with equal columns of at least 150 pixels.
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent);
@@ -53,6 +64,10 @@ QLabel* makeCaption(const QString& text);
 // Lets a click take the focus into the area only where it lands in the text, not on the scroll
 // bars; the Tab key still reaches the area.
 void focusOnlyByText(QAbstractScrollArea* area);
+
+// An editable text area: Tab types a tab, while Ctrl+Tab and Ctrl+Shift+Tab move the focus on to
+// the next and back to the previous part of the window.
+QPlainTextEdit* makeTextArea(QWidget* parent);
 
 // Whether an entry keeps the width it is given or may grow beyond it.
 enum class EntryWidth { Fixed, AtLeast };

@@ -1,13 +1,71 @@
 #include "params/widgets/cropbox.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 namespace ostrevan {
 
+namespace {
+
+// What a screen reader learns of the box. Qt's own combo box interface takes the current text as
+// the name on Linux (where a combo box is meant to be named by its label relation), so a screen
+// reader says "大豆, combo box" and never the caption. This one names the box by its accessible
+// name and tells the crop as its value; the list opens as by the mouse.
+class CropBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit CropBoxAccessible(CropBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text text) const override {
+        if (text == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << showMenuAction() << pressAction();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction())
+            return {QStringLiteral("Alt+Down")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+  private:
+    CropBox* box() const { return static_cast<CropBox*>(widget()); }
+};
+
+// Qt asks the factories by class name from the most derived up; a CropBox, which has no meta
+// object of its own, is asked about as a QComboBox.
+QAccessibleInterface* cropBoxAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QComboBox"))
+        return nullptr;
+    auto* box = dynamic_cast<CropBox*>(object);
+    return box ? new CropBoxAccessible(box) : nullptr;
+}
+
+} // namespace
+
 CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) : QComboBox(parent) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(cropBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     // The font comes first: items added in the default font make Qt look for, and load, one
     // more CJK face that is never shown.
     setFont(font);

@@ -17,6 +17,9 @@ namespace ostrevan {
 // the list stays closed. Other buttons do nothing: no list, no context menu, no focus. The wheel
 // over the box picks the crop above or below as a pick from the list does, without taking the
 // focus, so the entry being edited keeps it and runs no check.
+//
+// A screen reader names the box by its accessible name, not by the crop it shows, which it tells
+// as the box's value.
 class CropBox : public QComboBox {
   public:
     CropBox(const QStringList& items, const QFont& font, QWidget* parent = nullptr);

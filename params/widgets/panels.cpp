@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ CropBox* makeCropBox(const InputRow& row) {
     crop->lineEdit()->setText(row.defaultText);
     crop->setAccessibleName(row.caption);
     crop->lineEdit()->setAccessibleName(row.caption);
+    crop->view()->setAccessibleName(row.caption + u"列表"_s);
     return crop;
 }
 

@@ -4,10 +4,12 @@
 # byte for byte, whether the process lives, its exit status. Every step leaves a picture of the
 # window in the screenshot folder, named by test and step.
 #
-# Usage: drive.sh close|session|hidpi|cropbox PROGRAM WMDELETE SCREENSHOT-DIR
+# Usage: drive.sh close|session|hidpi|small|cropbox PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
 #   session  edit, save, close, restart, restore, pick crops by keyboard and mouse, quit by menu
 #   hidpi    at scale factor 2: the layout stays whole (all fourteen buttons seen and working)
+#   small    at 640 x 480: the wheel scrolls the panels until the last button is in sight, and a
+#            click on it works; Ctrl+Shift+Tab and Ctrl+Tab leave the result area
 #   cropbox  the crop box under the wheel, the right button, a failed check, a long press on its
 #            arrow and a double-click on its name
 # Exits 0 on success, 1 on a failure, 77 when a tool it needs is missing (ctest counts it skipped).
@@ -197,6 +199,19 @@ wait_change()
 }
 
 wait_result_change() { wait_change result_digest "$1" "the result area"; }
+
+# Waits until the result area shows what it showed once before, by its digest then.
+wait_result()
+{
+    local wanted=$1 what=$2
+    local deadline=$((SECONDS + step_seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        expect_running
+        [ "$(result_digest)" = "$wanted" ] && return 0
+        sleep 0.1
+    done
+    fail "the result area does not show $what"
+}
 
 # ---------------------------------------------------------------- finding the targets
 
@@ -581,6 +596,86 @@ test_hidpi()
     expect_exit_status 0
 }
 
+# A window snapped to half of a small screen: 640 x 480. The panels do not fit; the wheel over
+# them, turned sideways and down, brings the last button, 茎叶利用, wholly into sight, as large as
+# in the full window, and a click on it shows its topic and saves. In the result area, Ctrl+Shift+Tab
+# then goes back to that button and Ctrl+Tab on to the first entry, as X sends those keys.
+test_small()
+{
+    first_start
+    local full_width full_height
+    read -r full_width full_height <<<"$(awk '{ print $2, $3 }' <<<"${button_boxes[13]}")"
+    # The menu entries stay in sight at the top; the second is "营养特点", which saves.
+    local nutrition_box
+    nutrition_box=$(blobs "$scratch/dark.png" | awk '$1 == 0' | sed -n 2p)
+    [ -n "$nutrition_box" ] || fail "found no second menu entry (see $last_picture)"
+
+    step="resize"
+    timeout "$step_seconds" xdotool windowsize --sync "$window" 640 480 ||
+        fail "cannot make the window 640 x 480"
+    window_size=640x480
+    snapshot small
+
+    # Over the right end of the panels, where the parts of the last column stand; the drop-down,
+    # which the wheel would turn, lies further left.
+    step="scroll"
+    timeout "$step_seconds" xdotool mousemove --window "$window" --sync 600 60 ||
+        fail "cannot move the pointer over the panels"
+    local before
+    before=$(window_digest)
+    timeout "$step_seconds" xdotool click --repeat 12 --delay 40 7 || fail "cannot turn the wheel"
+    timeout "$step_seconds" xdotool click --repeat 12 --delay 40 5 || fail "cannot turn the wheel"
+    wait_change window_digest "$before" "the window"
+    snapshot scrolled
+    find_buttons "$last_picture"
+    local last=${button_boxes[${#button_boxes[@]} - 1]}
+    local width height
+    read -r width height <<<"$(awk '{ print $2, $3 }' <<<"$last")"
+    [ "$width" -eq "$full_width" ] && [ "$height" -eq "$full_height" ] ||
+        fail "the last button's caption is ${width}x$height, in the full window" \
+            "${full_width}x$full_height (see $last_picture)"
+    local bottom
+    bottom=$(awk '{ print $5 + $3 }' <<<"$last")
+    result_region="600x$((480 - bottom - 30))+10+$((bottom + 20))"
+    local in_result="0 1 1 300 $((bottom + 40))"
+
+    step="last-button"
+    before=$(result_digest)
+    click_box "$last"
+    expect_backup "$(backup_line 50 2.0 "$rice")"
+    wait_result_change "$before"
+    snapshot stems-and-leaves
+    local stems
+    stems=$(result_digest)
+
+    # From the result area, Ctrl+Shift+Tab goes back to 茎叶利用, which Space presses: its topic
+    # replaces the nutrition text. A space typed into the area would show as well, but not as
+    # the topic stood before.
+    step="ctrl-shift-tab"
+    before=$(result_digest)
+    click_box "$nutrition_box"
+    wait_result_change "$before"
+    click_box "$in_result"
+    keys ctrl+shift+Tab space
+    wait_result "$stems" "the stems and leaves topic"
+    snapshot back-to-last-button
+
+    # Ctrl+Tab goes on to the first entry, which takes what is typed next; the nutrition text
+    # saves it.
+    step="ctrl-tab"
+    click_box "$in_result"
+    keys ctrl+Tab
+    type_text 12
+    before=$(result_digest)
+    click_box "$nutrition_box"
+    expect_backup "$(backup_line 12 2.0 "$rice")"
+    wait_result_change "$before"
+    snapshot on-to-first-entry
+
+    "$wmdelete" "$window" || fail "the close message could not be sent"
+    expect_exit_status 0
+}
+
 # The crop box as a new user meets it with a real mouse. The crops count from 0 in the list's
 # order: 水稻, 玉米, 甘薯, 大豆, 芝麻, 甘蔗.
 test_cropbox()
@@ -676,6 +771,7 @@ case $test_name in
 close) test_close ;;
 session) test_session ;;
 hidpi) test_hidpi ;;
+small) test_small ;;
 cropbox) test_cropbox ;;
 *) fail "unknown test $test_name" ;;
 esac

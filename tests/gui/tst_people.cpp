@@ -5,6 +5,7 @@
 #include "app/translation.h"
 #include "params/widgets/cropbox.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,9 +13,31 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace ostrevan;
+
+namespace {
+
+// A part of the window by its object name, or one of the parts that have none.
+QWidget* partNamed(const WindowFixture& f, const QString& name) {
+    if (name == QLatin1String("menu bar"))
+        return f.window->menuBar();
+    if (name == QLatin1String("crop list"))
+        return f.ui->轮作作物->view();
+    if (name == QLatin1String("result scroll bar"))
+        return f.ui->textResult->verticalScrollBar();
+    return f.window->findChild<QWidget*>(name);
+}
+
+QString accessibleText(QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QStringLiteral("(not accessible)");
+}
+
+} // namespace
 
 class TestPeople : public QObject {
     Q_OBJECT
@@ -22,7 +45,8 @@ class TestPeople : public QObject {
   private Q_SLOTS:
     void accessibleNames_data();
     void accessibleNames();
-    void dropDownLabelledByCaption();
+    void everyInputAndButtonNamedByItsCaption();
+    void dropDownNamedByCaptionValuedByCrop();
     void rotationVarietyNamedByCurrentCrop();
     void inputMethodCommitReachesTextValue();
     void contextMenuSpeaksChinese();
@@ -50,29 +74,77 @@ void TestPeople::accessibleNames_data() {
                                                 << "施肥技术";
     QTest::newRow("result area") << "textResult"
                                  << "查询结果";
+    QTest::newRow("drop-down, by its caption and not its crop") << "轮作作物"
+                                                                << "轮作作物";
+    QTest::newRow("menu bar") << "menu bar"
+                              << "菜单栏";
+    QTest::newRow("crop list") << "crop list"
+                               << "轮作作物列表";
+    QTest::newRow("result area's scroll bar") << "result scroll bar"
+                                              << "查询结果滚动条";
 }
 
 void TestPeople::accessibleNames() {
     QFETCH(QString, objectName);
     QFETCH(QString, name);
     WindowFixture f;
-    QWidget* widget = f.window->findChild<QWidget*>(objectName);
+    QWidget* widget = partNamed(f, objectName);
     QVERIFY(widget);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessibleText(widget, QAccessible::Name), name);
 }
 
-// A combo box's accessible name is its current text on Linux; its caption reaches a screen reader
-// as the label it is labelled by.
-void TestPeople::dropDownLabelledByCaption() {
+// What a screen reader says for each input and button is the caption a sighted user reads above
+// it or on it: the text of the label whose buddy it is, of the caption entry above the rotation
+// variety, or of the button itself.
+void TestPeople::everyInputAndButtonNamedByItsCaption() {
     WindowFixture f;
-    QCOMPARE(f.ui->轮作作物->accessibleName(), QStringLiteral("轮作作物"));
-    const auto relations =
-        QAccessible::queryAccessibleInterface(f.ui->轮作作物)->relations(QAccessible::Label);
+    Q_EMIT f.ui->轮作作物->activated(3); // a crop that is no caption's text
+    QHash<QWidget*, QString> captions;
+    for (QLabel* label : f.window->findChildren<QLabel*>())
+        if (label->buddy())
+            captions.insert(label->buddy(), label->text());
+    captions.insert(f.ui->轮作品种, f.ui->label轮作品种->text());
+    int inputs = 0;
+    for (QWidget* widget : f.window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget))
+            continue;
+        if (widget == f.ui->label轮作品种 || qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue; // the caption entry, and the drop-down's own text field
+        QVERIFY2(captions.contains(widget), qPrintable(widget->objectName()));
+        QCOMPARE(accessibleText(widget, QAccessible::Name), captions.value(widget));
+        ++inputs;
+    }
+    QCOMPARE(inputs, 7 + 5);
+    const QList<QPushButton*> buttons = f.window->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 14);
+    for (QPushButton* button : buttons)
+        QCOMPARE(accessibleText(button, QAccessible::Name), button->text());
+}
+
+// A combo box's accessible name is its current text in Qt's own interface on Linux: this one is
+// named by its caption, tells its crop as its value, is labelled by the caption too, and opens
+// its list when a screen reader asks.
+void TestPeople::dropDownNamedByCaptionValuedByCrop() {
+    WindowFixture f;
+    Q_EMIT f.ui->轮作作物->activated(3);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.ui->轮作作物);
+    QCOMPARE(box->role(), QAccessible::ComboBox);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("轮作作物"));
+    QCOMPARE(box->text(QAccessible::Value), QStringLiteral("大豆"));
+    const auto relations = box->relations(QAccessible::Label);
     QVERIFY(std::any_of(relations.begin(), relations.end(), [&](const auto& relation) {
         return relation.first->object() == f.ui->label轮作作物;
     }));
+    QVERIFY(!box->state().expanded);
+    QAccessibleActionInterface* actions = box->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(f.ui->轮作作物->view()->isVisible());
+    QVERIFY(box->state().expanded);
+    QTest::keyClick(f.ui->轮作作物->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.ui->轮作作物->view()->isVisible());
+    QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
 }
 
 void TestPeople::rotationVarietyNamedByCurrentCrop() {

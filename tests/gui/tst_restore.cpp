@@ -141,6 +141,8 @@ class TestRestore : public QObject {
     void arrowKeyGoesOnFromRestoredCrop();
     void growthDays_data();
     void growthDays();
+    void growthDaysFollowSowingDate_data();
+    void growthDaysFollowSowingDate();
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
@@ -316,6 +318,47 @@ void TestRestore::growthDays() {
     QFETCH(QString, days);
     WindowFixture f(backup, today);
     QCOMPARE(f.ui->播种日期V.get(), sowingDate);
+    QCOMPARE(f.ui->生育天数V.get(), days);
+}
+
+void TestRestore::growthDaysFollowSowingDate_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("byProgram"); // set through its text value, or typed and left by Tab
+    QTest::addColumn<QString>("shown");  // the sowing date after its check
+    QTest::addColumn<QString>("days");
+    QTest::newRow("a later date typed") << "2026-04-20" << false << "2026-04-20"
+                                        << "239";
+    QTest::newRow("an earlier date typed") << "2025-12-15" << false << "2025-12-15"
+                                           << "365";
+    QTest::newRow("a date ahead of today typed") << "2026-12-25" << false << "2026-12-25"
+                                                 << "-10";
+    QTest::newRow("ten characters but no such day") << "2026-02-30" << false << "2026-02-30"
+                                                    << "";
+    QTest::newRow("ten characters in another form") << "2026/04/20" << false << "2026/04/20"
+                                                    << "";
+    QTest::newRow("a failed check keeps the days") << "2026-4-20" << false << ""
+                                                   << "289";
+    QTest::newRow("a date set by the program") << "2026-04-20" << true << "2026-04-20"
+                                               << "239";
+}
+
+// Once the sowing date's check passes, the growth days are those since the date shown, counted
+// as at the start: empty where the text is no date. A failed check leaves them.
+void TestRestore::growthDaysFollowSowingDate() {
+    QFETCH(QString, date);
+    QFETCH(bool, byProgram);
+    QFETCH(QString, shown);
+    QFETCH(QString, days);
+    WindowFixture f({}, QDate(2026, 12, 15));
+    QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("289"));
+    if (byProgram) {
+        f.ui->播种日期V.set(date);
+    } else {
+        WindowFixture::typeInto(f.ui->播种日期, date);
+        QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("289")); // nothing reacts to typing
+        QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
+    }
+    QCOMPARE(f.ui->播种日期V.get(), shown);
     QCOMPARE(f.ui->生育天数V.get(), days);
 }
 

@@ -1,6 +1,7 @@
 // The window made smaller or larger than it opens: the panels follow the width and keep their
-// height, the result area takes the height that is left, and what does not fit is cut off at the
-// window's right and bottom edge, never squeezed.
+// height, the result area takes the height that is left but never less than three lines, and
+// where the panels do not fit they scroll, never squeezed: every input and button can be brought
+// into view.
 #include "windowfixture.h"
 
 #include "ui/widgetparts.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -72,6 +74,74 @@ QList<QList<QWidget*>> rowsOf(const QList<QWidget*>& parts, const QGroupBox* pan
     return rows;
 }
 
+// The holder the panels scroll in.
+QScrollArea* holderOf(const WindowFixture& f) {
+    QWidget* widget = f.ui->field_frame;
+    while (widget && !qobject_cast<QScrollArea*>(widget))
+        widget = widget->parentWidget();
+    return qobject_cast<QScrollArea*>(widget);
+}
+
+// Why the widget is not wholly in sight: cut off by an ancestor (the window included) or covered
+// by the result area; empty when it is in sight.
+QString whyNotInSight(const WindowFixture& f, const QWidget* widget) {
+    if (!widget->isVisible())
+        return nameOf(widget) + QStringLiteral(" is hidden");
+    for (const QWidget* ancestor = widget->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
+        const QRect inAncestor(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+        if (!ancestor->rect().contains(inAncestor))
+            return QStringLiteral("%1 is cut off by %2").arg(nameOf(widget), nameOf(ancestor));
+    }
+    QPlainTextEdit* area = f.ui->textResult;
+    if (widget != area && !area->isAncestorOf(widget) &&
+        inWindow(widget).intersects(inWindow(area)))
+        return nameOf(widget) + QStringLiteral(" lies under the result area");
+    return QString();
+}
+
+// Moves the holder's scroll bars as a user drags them, just far enough to show the widget whole.
+void scrollIntoSight(QScrollArea* holder, const QWidget* widget) {
+    const QRect wanted(widget->mapTo(holder->widget(), QPoint(0, 0)), widget->size());
+    const QRect shown(-holder->widget()->pos(), holder->viewport()->size());
+    QScrollBar* across = holder->horizontalScrollBar();
+    QScrollBar* down = holder->verticalScrollBar();
+    if (wanted.right() > shown.right())
+        across->setValue(across->value() + wanted.right() - shown.right());
+    if (wanted.left() < -holder->widget()->x())
+        across->setValue(wanted.left());
+    if (wanted.bottom() > shown.bottom())
+        down->setValue(down->value() + wanted.bottom() - shown.bottom());
+    if (wanted.top() < -holder->widget()->y())
+        down->setValue(wanted.top());
+}
+
+// Every input and button: the entries, the caption entry, the drop-down, the fourteen buttons.
+QList<QWidget*> inputsAndButtons(const WindowFixture& f) {
+    QList<QWidget*> targets;
+    for (QWidget* part : panelParts(f))
+        if (!qobject_cast<QLabel*>(part))
+            targets << part;
+    return targets;
+}
+
+// The lines of the result area that stand whole in its view.
+int wholeLinesInView(QPlainTextEdit* area) {
+    int whole = 0;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        // The area lays out only what it shows; this lays out the rest as scrolling would.
+        area->document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + layout->lineAt(i).textStart());
+            if (area->viewport()->rect().contains(area->cursorRect(cursor)))
+                ++whole;
+        }
+    }
+    return whole;
+}
+
 } // namespace
 
 class TestSizes : public QObject {
@@ -82,6 +152,11 @@ class TestSizes : public QObject {
     void panelsKeepTheirSize();
     void resultAreaSpansTheWindow_data();
     void resultAreaSpansTheWindow();
+    void everyInputAndButtonComesIntoSight_data();
+    void everyInputAndButtonComesIntoSight();
+    void resultAreaShowsThreeLines_data();
+    void resultAreaShowsThreeLines();
+    void entryGivenFocusBackComesIntoSight();
 };
 
 void TestSizes::panelsKeepTheirSize_data() {
@@ -93,6 +168,8 @@ void TestSizes::panelsKeepTheirSize_data() {
     QTest::newRow("800 x 500, narrower and lower than the panels") << QSize(800, 500);
     QTest::newRow("1200 x 400, lower than the panels") << QSize(1200, 400);
     QTest::newRow("1920 x 1080, a full screen") << QSize(1920, 1080);
+    QTest::newRow("1600 x 600, wider than it opens") << QSize(1600, 600);
+    QTest::newRow("1200 x 900, higher than it opens") << QSize(1200, 900);
 }
 
 void TestSizes::panelsKeepTheirSize() {
@@ -106,12 +183,15 @@ void TestSizes::panelsKeepTheirSize() {
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
     QApplication::processEvents();
-
+    // The panels keep their place and height, and span the holder's view where it is wider than
+    // they need.
+    QScrollArea* holder = holderOf(f);
+    QVERIFY(holder);
     for (qsizetype i = 0; i < panels.size(); ++i) {
         const QRect now = inWindow(panels[i]);
         QCOMPARE(now.topLeft(), opened[i].topLeft());
         QCOMPARE(now.height(), opened[i].height());
-        QVERIFY2(now.width() >= qMin(size.width(), opened[i].width()),
+        QVERIFY2(now.width() >= qMin(holder->viewport()->width(), opened[i].width()),
                  qPrintable(nameOf(panels[i])));
         const auto* grid = static_cast<QGridLayout*>(panels[i]->layout());
         for (int column = 0; column < grid->columnCount(); ++column)
@@ -139,11 +219,16 @@ void TestSizes::panelsKeepTheirSize() {
             QVERIFY2(caption->width() >= neededWidth(caption), qPrintable(nameOf(caption)));
     }
 
-    // The result area starts under the buttons and reaches down to the window's bottom edge, or
-    // beyond it where the window is lower than the panels and the area together.
+    // The result area starts under the panels' holder and reaches down to the window's bottom
+    // edge. From 1200 x 600 up nothing scrolls, and the area starts right under the buttons.
     const QRect result = inWindow(f.ui->textResult);
-    QCOMPARE(result.top(), inWindow(f.ui->function_frame).bottom() + 1);
-    QVERIFY(result.bottom() >= f.window->height() - 1);
+    QCOMPARE(result.top(), inWindow(holder).bottom() + 1);
+    QCOMPARE(result.bottom(), f.window->height() - 1);
+    if (size.width() >= 1200 && size.height() >= 600) {
+        QVERIFY(!holder->horizontalScrollBar()->isVisible());
+        QVERIFY(!holder->verticalScrollBar()->isVisible());
+        QCOMPARE(result.top(), inWindow(f.ui->function_frame).bottom() + 1);
+    }
 }
 
 void TestSizes::resultAreaSpansTheWindow_data() {
@@ -197,6 +282,129 @@ void TestSizes::resultAreaSpansTheWindow() {
         }
     }
     QVERIFY(lines > 5);
+}
+
+void TestSizes::everyInputAndButtonComesIntoSight_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("byKeyboard"); // Tab from input to input, or the holder's scroll bars
+    const QList<std::pair<const char*, QSize>> sizes{
+        {"1200 x 600, as it opens", QSize(1200, 600)},
+        {"1000 x 600, half of a wide screen", QSize(1000, 600)},
+        {"768 x 560, half of a 1920 screen at 125 %", QSize(768, 560)},
+        {"683 x 728, half of a 1366 x 768 screen", QSize(683, 728)},
+        {"640 x 480, half of a 1920 screen at 150 %", QSize(640, 480)},
+    };
+    for (const auto& [name, size] : sizes) {
+        QTest::addRow("%s, by Tab", name) << size << true;
+        QTest::addRow("%s, by the scroll bars", name) << size << false;
+    }
+}
+
+// Each entry, the drop-down and each button can be brought wholly into sight inside the window,
+// cut off by nothing: by the keyboard, whose focus brings it there, and by the mouse, which drags
+// the holder's scroll bars, themselves wholly in sight.
+void TestSizes::everyInputAndButtonComesIntoSight() {
+    QFETCH(QSize, size);
+    QFETCH(bool, byKeyboard);
+    WindowFixture f;
+    f.window->resize(size);
+    QTRY_COMPARE(f.window->size(), size);
+    QApplication::processEvents();
+    // Without a holder (the panels cut off at the window's edge) only the keyboard moves them.
+    QScrollArea* holder = holderOf(f);
+    if (holder) {
+        for (QScrollBar* bar : {holder->horizontalScrollBar(), holder->verticalScrollBar()})
+            if (bar->maximum() > 0)
+                QVERIFY2(whyNotInSight(f, bar).isEmpty(), qPrintable(whyNotInSight(f, bar)));
+    }
+
+    const QList<QWidget*> targets = inputsAndButtons(f);
+    QCOMPARE(targets.size(), 13 + 14);
+    if (!byKeyboard) {
+        for (QWidget* target : targets) {
+            if (holder)
+                scrollIntoSight(holder, target);
+            QApplication::processEvents();
+            QVERIFY2(whyNotInSight(f, target).isEmpty(), qPrintable(whyNotInSight(f, target)));
+        }
+        return;
+    }
+    // Tab by Tab from the first entry, each input and button once.
+    f.ui->field_area->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.ui->field_area->hasFocus());
+    QSet<QWidget*> reached;
+    for (qsizetype step = 0; step < targets.size(); ++step) {
+        if (step > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        const auto target = std::find_if(targets.begin(), targets.end(), [&](QWidget* part) {
+            return part == focused || part->isAncestorOf(focused);
+        });
+        QVERIFY2(target != targets.end(), qPrintable(QStringLiteral("step %1").arg(step)));
+        QVERIFY2(whyNotInSight(f, *target).isEmpty(), qPrintable(whyNotInSight(f, *target)));
+        reached << *target;
+    }
+    QCOMPARE(reached.size(), targets.size());
+}
+
+void TestSizes::resultAreaShowsThreeLines_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1200 x 600, as it opens") << QSize(1200, 600);
+    QTest::newRow("1000 x 600") << QSize(1000, 600);
+    QTest::newRow("768 x 560") << QSize(768, 560);
+    QTest::newRow("640 x 480") << QSize(640, 480);
+    QTest::newRow("1200 x 400, lower than the panels") << QSize(1200, 400);
+}
+
+// However low the window, three whole lines of advice stand in the result area, at its start and
+// wherever it is scrolled to, and the area spans the window's width.
+void TestSizes::resultAreaShowsThreeLines() {
+    QFETCH(QSize, size);
+    WindowFixture f;
+    f.window->resize(size);
+    QTRY_COMPARE(f.window->size(), size);
+    f.trigger(QStringLiteral("病虫防治"));
+    QApplication::processEvents();
+    QPlainTextEdit* area = f.ui->textResult;
+    QVERIFY2(whyNotInSight(f, area->viewport()).isEmpty(),
+             qPrintable(whyNotInSight(f, area->viewport())));
+    QCOMPARE(inWindow(area).left(), 0);
+    QCOMPARE(inWindow(area).right(), size.width() - 1);
+    QScrollBar* bar = area->verticalScrollBar();
+    for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        QVERIFY2(
+            wholeLinesInView(area) >= 3,
+            qPrintable(
+                QStringLiteral("scrolled to %1: %2 lines").arg(value).arg(wholeLinesInView(area))));
+    }
+}
+
+// A failed check gives the focus back to the entry left, which the user may have scrolled away
+// from: it comes into sight with the focus, and a click on an entry in sight scrolls nothing.
+void TestSizes::entryGivenFocusBackComesIntoSight() {
+    WindowFixture f;
+    f.window->resize(640, 480);
+    QTRY_COMPARE(f.window->size(), QSize(640, 480));
+    QApplication::processEvents();
+    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
+    QScrollArea* holder = holderOf(f);
+    scrollIntoSight(holder, f.ui->生育天数);
+    QVERIFY(!whyNotInSight(f, f.ui->field_area).isEmpty());
+    const QPoint scrolled = holder->widget()->pos();
+    WindowFixture::clickInto(f.ui->生育天数);
+    QTRY_VERIFY(f.ui->field_area->hasFocus());
+    QVERIFY2(whyNotInSight(f, f.ui->field_area).isEmpty(),
+             qPrintable(whyNotInSight(f, f.ui->field_area)));
+    QCOMPARE(f.ui->field_area->text(), QString());
+
+    scrollIntoSight(holder, f.ui->生育天数);
+    QCOMPARE(holder->widget()->pos(), scrolled);
+    WindowFixture::clickInto(f.ui->生育天数);
+    QTRY_VERIFY(f.ui->生育天数->hasFocus());
+    QCOMPARE(holder->widget()->pos(), scrolled);
 }
 
 QTEST_MAIN(TestSizes)

@@ -112,6 +112,8 @@ class TestWindow : public QObject {
     void qtOwnTextsInChineseFaces_data();
     void qtOwnTextsInChineseFaces();
     void tabOrder();
+    void ctrlTabLeavesResultArea_data();
+    void ctrlTabLeavesResultArea();
     void clickOnButtonOrMenuKeepsFocus();
     void pickingCropSetsCaptionNotVariety();
     void pickingSameCropCountsAsSelection();
@@ -342,6 +344,46 @@ void TestWindow::tabOrder() {
                      focused->parentWidget() == expected[i],
                  qPrintable(QStringLiteral("step %1").arg(i)));
     }
+}
+
+void TestWindow::ctrlTabLeavesResultArea_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focused"); // empty: the area keeps the focus
+    QTest::addColumn<QString>("typed");   // what the key types into the area
+    QTest::newRow("Tab types a tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << ""
+                                     << "\t";
+    QTest::newRow("Ctrl+Tab to the first entry")
+        << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ControlModifier) << "field_area"
+        << "";
+    QTest::newRow("Ctrl+Shift+Tab to the last button")
+        << int(Qt::Key_Tab) << (Qt::ControlModifier | Qt::ShiftModifier) << "茎叶利用"
+        << "";
+    QTest::newRow("Ctrl+Shift+Tab as X sends it, a back-tab")
+        << int(Qt::Key_Backtab) << (Qt::ControlModifier | Qt::ShiftModifier) << "茎叶利用"
+        << "";
+    QTest::newRow("Shift+Tab to the last button")
+        << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "茎叶利用"
+        << "";
+}
+
+// Tab types into the editable result area; Ctrl+Tab and Ctrl+Shift+Tab leave it forward and
+// back, as in the text areas of most desktop programs.
+void TestWindow::ctrlTabLeavesResultArea() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focused);
+    QFETCH(QString, typed);
+    WindowFixture f;
+    QPlainTextEdit* area = f.ui->textResult;
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(area->hasFocus());
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    const QString shown = f.result();
+    QTest::keyClick(area, Qt::Key(key), modifiers);
+    QCOMPARE(f.result(), shown + typed);
+    QWidget* expected = focused.isEmpty() ? area : f.find(focused);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
 }
 
 void TestWindow::clickOnButtonOrMenuKeepsFocus() {
