@@ -4,6 +4,8 @@
 // logic; whatever this spends beyond anchor (a) is the text and its fonts.
 #include "probe.h"
 
+#include "app/start.h"
+
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "params/dates.h"
@@ -107,7 +109,7 @@ class TextSurface : public QWidget {
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
-    prepareFonts();
+    ostrevan::beforeApplication();
     FirstPaintApplication application(argc, argv);
     addProgramFaces();
     // Given --texts, the texts line by line ("NAME<tab>TEXT"), for the same window in Tk.

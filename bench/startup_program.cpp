@@ -2,18 +2,16 @@
 #include "probe.h"
 
 #include "app/mainwindow.h"
-#include "app/translation.h"
-#include "ui/fonts.h"
+#include "app/start.h"
 
 #include <QMainWindow>
 
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
-    ostrevan::prepareFonts();
+    ostrevan::beforeApplication();
     FirstPaintApplication application(argc, argv);
-    ostrevan::addProgramFaces();
-    ostrevan::installQtChinese(application);
+    ostrevan::withApplication(application);
     mark("application");
     QMainWindow mainWindow;
     ostrevan::setUpMainWindow(mainWindow);

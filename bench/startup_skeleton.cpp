@@ -4,6 +4,8 @@
 // the cost of its logic at start-up.
 #include "probe.h"
 
+#include "app/start.h"
+
 #include "advice/topics.h"
 #include "app/windowparts.h"
 #include "params/dates.h"
@@ -47,7 +49,7 @@ void buildWindow(QMainWindow& window) {
 int main(int argc, char** argv) {
     using namespace ostrevan::bench;
     mark("main");
-    prepareFonts();
+    ostrevan::beforeApplication();
     FirstPaintApplication application(argc, argv);
     addProgramFaces();
     mark("application");

@@ -17,7 +17,9 @@ seconds=${1:-55}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(restore numbertest calcium seedamount)
+    # The one list of the targets is fuzz/CMakeLists.txt's.
+    read -r -a targets < <(sed -n 's/^set(fuzz_targets \(.*\))$/\1/p' fuzz/CMakeLists.txt)
+    [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets listed in fuzz/CMakeLists.txt" >&2; exit 1; }
 fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 

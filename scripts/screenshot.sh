@@ -21,18 +21,8 @@ start_private_xvfb 2560x1440x24 "$work" || exit 1
 mkdir "$work/cwd"
 (cd "$work/cwd" && exec "$binary") &
 app=$!
-window=""
-deadline=$((SECONDS + 120)) # a cold start on a busy machine builds the font cache first
-while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    process_is_running "$app" || { echo "the program ended before it showed its window" >&2; exit 1; }
-    info=$(xwininfo -name Ostrevan 2>/dev/null) || info=""
-    if grep -q 'Map State: IsViewable' <<<"$info"; then
-        window=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\) .*/\1/p' <<<"$info")
-    else
-        sleep 0.1
-    fi
-done
-[ -n "$window" ] || { echo "the program showed no window" >&2; exit 1; }
+# A cold start on a busy machine builds the font cache first.
+wait_for_window "$app" 120 || exit 1
 # The first frames have settled when two pictures in a row are alike. A blinking text cursor can
 # keep them from settling; the last picture then stands.
 previous=""

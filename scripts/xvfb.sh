@@ -6,6 +6,8 @@
 #   ...                  # DISPLAY names the display; xvfb_pid is the server's process
 #   stop_private_xvfb
 #
+#   wait_for_window "$app_pid" 120 || exit 1   # the program's window on $DISPLAY: $window
+#
 # start_private_xvfb SCREEN DIR [SECONDS]: SCREEN as Xvfb's -screen takes it, DIR a folder of the
 # caller's own where the display number and the server's log are kept (DIR/xvfb.log), SECONDS how
 # long to wait for the server (default 120: a cold start on a busy machine). On failure it says
@@ -78,6 +80,30 @@ start_private_xvfb()
             { xvfb_failed "display $DISPLAY answered no client within $seconds s"; return 1; }
         sleep 0.1
     done
+}
+
+# wait_for_window PID SECONDS: waits until the program run by process PID shows its window titled
+# "Ostrevan", mapped, on $DISPLAY, and sets window to its id (decimal, as xdotool and the window
+# grabber take it). Returns 1, saying why on stderr, when the process ends first or the time runs
+# out. Needs xwininfo (x11-utils), which ./run installs too.
+wait_for_window()
+{
+    local pid=${1:?process} seconds=${2:?seconds} info="" id=""
+    local deadline=$((SECONDS + seconds))
+    window=""
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        process_is_running "$pid" ||
+            { echo "the program ended before it showed its window" >&2; return 1; }
+        info=$(xwininfo -name Ostrevan 2>/dev/null) || info=""
+        if grep -q 'Map State: IsViewable' <<<"$info"; then
+            id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\) .*/\1/p' <<<"$info")
+            window=$((id))
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no window titled Ostrevan within $seconds s" >&2
+    return 1
 }
 
 # Says on stderr whether the server still runs, with its log: for a test that lost its display.

@@ -106,16 +106,10 @@ start_program()
 {
     (cd "$work" && exec "$program") >"$scratch/program.log" 2>&1 &
     app=$!
-    window=""
-    local tries
-    for ((tries = 0; tries < start_seconds * 10; ++tries)); do
+    if ! wait_for_window "$app" "$start_seconds"; then
         expect_running
-        window=$(xdotool search --all --onlyvisible --pid "$app" --name '^Ostrevan$' 2>/dev/null |
-            head -n 1) || true
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window titled Ostrevan within $start_seconds s"
+        fail "no window titled Ostrevan within $start_seconds s"
+    fi
     # No window manager places or focuses the window: it must stand at the origin, and the
     # keyboard focus is given to it directly.
     local geometry

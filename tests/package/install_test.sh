@@ -101,15 +101,7 @@ start_program() {
     (cd "$scratch/work" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$scratch/runtime" "$root/usr/bin/ostrevan") >"$scratch/program.log" 2>&1 &
     app=$!
-    window=""
-    local deadline=$((SECONDS + window_seconds))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        process_is_running "$app" || fail "the installed program ended before its window appeared"
-        window=$(xdotool search --name '^Ostrevan$' 2>/dev/null | head -n 1) && [ -n "$window" ] &&
-            break
-        sleep 0.2
-    done
-    [ -n "$window" ] || fail "no window named Ostrevan within $window_seconds s"
+    wait_for_window "$app" "$window_seconds" || fail "the installed program showed no window"
     echo "window $window appeared"
     # The window's texts are drawn in the program's own faces, found beside the installed binary.
     grep -q "$root/usr/share/ostrevan/fonts/ostrevan-song-bold.otf" "/proc/$app/maps" ||
