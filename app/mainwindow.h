@@ -65,7 +65,10 @@ class 主界面 : public QFrame {
     void rotatingcrop();
     void 备份();
 
-    // Entry checks: each answers valid (true) or empties its value and moves the focus.
+    // Entry checks: each answers valid (true) or empties its value and moves the focus. The
+    // checks run in EntryChecks, from the input table, when an entry is left or changed; these
+    // nine keep the names the program gives its checks (valuetest and what it tests), by which
+    // each check is known and called on its own, and only forward to it.
     bool valuetestArea();
     bool valuetestN();
     bool valuetestP();
@@ -141,9 +144,6 @@ class 主界面 : public QFrame {
     QDate today() const;
     void setRotationCaption();
     void answer(const TopicAnswer& topic, bool saves);
-    // Runs the check of the entry: a failure empties the tested value and moves the focus there.
-    bool runCheck(Input entry);
-
     // The fields of a saved input: its caption (null where it is no label), entry (null for the
     // drop-down) and text value.
     struct InputFields {
