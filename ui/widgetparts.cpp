@@ -73,6 +73,8 @@ class PaddedItem : public QWidgetItem {
 // the item's minimum, while the holder itself asks for no minimum, so the window stays free to be
 // made as small as the user likes.
 class ClippingLayout : public QLayout {
+    Q_OBJECT
+
   public:
     explicit ClippingLayout(QWidget* holder) : QLayout(holder) { setContentsMargins(0, 0, 0, 0); }
     ~ClippingLayout() override { delete item_; }
@@ -106,6 +108,8 @@ class ClippingLayout : public QLayout {
 // the holder and the part below; here the holder keeps what its contents need until the part
 // below is down to its minimum.
 class HolderAboveLayout : public QLayout {
+    Q_OBJECT
+
   public:
     HolderAboveLayout(QWidget* column, QScrollArea* holder) : QLayout(column), holder_(holder) {
         setContentsMargins(0, 0, 0, 0);
@@ -207,6 +211,8 @@ void showWhole(QScrollArea* holder, const QWidget* part) {
 // Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
 // past the text area's refusal.
 class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+
   public:
     using QPlainTextEdit::QPlainTextEdit;
 
@@ -226,6 +232,8 @@ class TextArea : public QPlainTextEdit {
 
 // Hands the focus to its target on a press into the watched widget.
 class FocusOnPress : public QObject {
+    Q_OBJECT
+
   public:
     FocusOnPress(QWidget* target, QWidget* watched) : QObject(watched), target_(target) {
         watched->installEventFilter(this);
@@ -339,3 +347,5 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
 }
 
 } // namespace ostrevan
+
+#include "widgetparts.moc"

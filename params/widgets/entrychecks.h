@@ -21,6 +21,8 @@ class TextValue;
 // its entry and when the program changes the entry's text. The switch belongs to the entry that
 // was left or changed: a failure turns it off for the rest of the run.
 class EntryChecks : public QObject {
+    Q_OBJECT
+
   public:
     // The entry (null for the drop-down) and the text value of a saved input.
     struct Field {

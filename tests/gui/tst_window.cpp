@@ -14,6 +14,7 @@
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,6 +131,7 @@ class TestWindow : public QObject {
     void undoStopsAtDisplayedText_data();
     void undoStopsAtDisplayedText();
     void quitClosesWindow();
+    void programClassesHaveTheirOwnMetaObject();
 
   private:
     bool qtInChinese_ = false;
@@ -654,6 +656,15 @@ void TestWindow::quitClosesWindow() {
     menuEntry(f, QStringLiteral("退出"))->trigger();
     QVERIFY(!f.window->isVisible());
     QVERIFY(!f.hasSavedFile());
+}
+
+// Qt's casts, its class names and its tools see the program's own classes, not only their bases.
+void TestWindow::programClassesHaveTheirOwnMetaObject() {
+    WindowFixture f;
+    QVERIFY(qobject_cast<CropBox*>(f.find<QComboBox>(QStringLiteral("轮作作物"))));
+    QCOMPARE(f.ui->checks.metaObject()->className(), "ostrevan::EntryChecks");
+    QVERIFY(f.window->centralWidget()->layout()->metaObject() != &QLayout::staticMetaObject);
+    QVERIFY(f.ui->textResult->metaObject() != &QPlainTextEdit::staticMetaObject);
 }
 
 QTEST_MAIN(TestWindow)
