@@ -79,9 +79,6 @@ class 主界面 : public QFrame {
     bool valuetest播种日期();
     bool valuetest种植品种();
 
-    // Clears the result area and inserts the text at its start in the style.
-    void showText(const QString& text, TextStyle style);
-
     // Shows what the topic's rule answers for the input it reads; saves where the topic does.
     void runTopic(Topic topic);
 
@@ -137,7 +134,8 @@ class 主界面 : public QFrame {
     void bindInputs(const ParameterPanel& panel);
     void attachChecks();
     void restoreInputs();
-    void runDateSteps();
+    // The start-up date steps: the default sowing date where there is none, the growth days.
+    void applyDateSteps();
     void countGrowthDays();
     // Today on the local calendar: the day the start was given, moved on by the days that have
     // passed since.

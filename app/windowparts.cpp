@@ -32,12 +32,13 @@ QVBoxLayout* makeColumn(QWidget* widget) {
     return column;
 }
 
-// The layout of the whole window, which holds the panels' holder and, below it, the result area.
-QLayout* windowColumnOf(QWidget* contents) {
-    QWidget* holder = contents;
-    while (!qobject_cast<QScrollArea*>(holder))
-        holder = holder->parentWidget();
-    return holder->parentWidget()->layout();
+// The column of the whole window, which holds the panels' holder and, below it, the result area.
+// It is found by its name: the panels' column lies inside the scroll area's viewport, a nesting
+// that is Qt's and not the program's.
+const QString windowColumnName = u"window_column"_s;
+
+QLayout* windowColumnOf(const QWidget* contents) {
+    return contents->window()->findChild<QWidget*>(windowColumnName)->layout();
 }
 
 // The height of the result area's border and margins and three lines of advice, the most that
@@ -61,6 +62,7 @@ int threeLinesHigh(const QPlainTextEdit* area) {
 // window lower than that holds cuts the whole column off at the bottom.
 QWidget* makeContents(QMainWindow* window) {
     auto* whole = new QWidget;
+    whole->setObjectName(windowColumnName);
     auto* contents = new QWidget;
     makeColumn(contents);
     QScrollArea* holder = scrollingHolder(contents, whole);
