@@ -22,6 +22,21 @@ namespace ostrevan {
 
 namespace {
 
+// A panel's caption and the captions in it, in points.
+constexpr int panelCaptionFontSize = 16;
+constexpr int captionFontSize = 12;
+// The room between a panel's frame and its grid, in pixels on each side.
+constexpr int panelMargin = 2;
+// A panel's columns: at least 150 pixels each, and of one stretch, so that they share out the
+// width alike.
+constexpr int panelColumnMinimumWidth = 150;
+constexpr int panelColumnStretch = 500;
+// The room a line edit takes beside its text, in pixels: its frame and Qt's own margins inside
+// it.
+constexpr int entryFrameRoom = 8;
+// The most room shown beside a part scrolled into view where there is room, in pixels.
+constexpr int scrolledIntoViewMargin = 50;
+
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
 // among siblings) and no container widgets are built. In a cell too small for both, the padding
@@ -190,7 +205,7 @@ void scrollToShow(QScrollBar* bar, int first, int last, int view) {
         bar->setValue(first);
         return;
     }
-    const int margin = std::min((view - length) / 2, 50);
+    const int margin = std::min((view - length) / 2, scrolledIntoViewMargin);
     if (first - margin < bar->value())
         bar->setValue(first - margin);
     else if (last + margin > bar->value() + view - 1)
@@ -290,16 +305,16 @@ QLayout* holderAboveRest(QWidget* column, QScrollArea* holder) {
 
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
-    panel->setFont(songti(16, true));
+    panel->setFont(songti(panelCaptionFontSize, true));
     setColour(panel, QPalette::WindowText, Qt::blue); // the caption; its children set their own
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     for (int column = 0; column < columns; ++column) {
-        grid->setColumnMinimumWidth(column, 150);
-        grid->setColumnStretch(column, 500);
+        grid->setColumnMinimumWidth(column, panelColumnMinimumWidth);
+        grid->setColumnStretch(column, panelColumnStretch);
     }
     return panel;
 }
@@ -314,7 +329,7 @@ void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padd
 
 QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
-    label->setFont(songti(12, true));
+    label->setFont(songti(captionFontSize, true));
     setColour(label, QPalette::WindowText, Qt::red);
     label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     label->setAlignment(Qt::AlignCenter);
@@ -338,7 +353,7 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
     entry->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    const int pixels = charactersWidth(font, widthInCharacters) + 2 * innerPadding + 8;
+    const int pixels = charactersWidth(font, widthInCharacters) + 2 * innerPadding + entryFrameRoom;
     if (width == EntryWidth::Fixed)
         entry->setFixedWidth(pixels);
     else
