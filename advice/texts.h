@@ -5,7 +5,7 @@
 #include <QString>
 
 // The program's fixed texts, each held once. Templates mark their places with {} and are filled
-// by the rules in topics.cpp or identity.cpp, in order of appearance.
+// (fillTemplate) by the rules in topics.cpp and about.cpp, in order of appearance.
 namespace ostrevan::texts {
 
 // The sponsor acknowledgment: shown at the top of the window and as the last line of "关于".

@@ -37,7 +37,7 @@ void 主界面::create_widgets() {
     attachChecks();
     restoreInputs();
     setRotationCaption();
-    runDateSteps();
+    applyDateSteps();
     checks.cancelPendingFocus();
     生育天数->setFocus(Qt::OtherFocusReason);
     生育天数->selectAll();
@@ -79,7 +79,7 @@ void 主界面::createButtonPanel() {
 
 void 主界面::createResultArea() {
     textResult = makeResultArea(contents_);
-    showText(welcomeLine(), TextStyle::Tag);
+    showText(textResult, welcomeLine(), TextStyle::Tag);
 }
 
 // Takes over the panel's widgets as the fields of the saved inputs it holds.
@@ -152,8 +152,8 @@ void 主界面::restoreInputs() {
         valueOf(Input(i)).set(restored->at(i));
 }
 
-void 主界面::runDateSteps() {
-    const DateSteps steps = ostrevan::runDateSteps(播种日期V.get(), today());
+void 主界面::applyDateSteps() {
+    const DateSteps steps = runDateSteps(播种日期V.get(), today());
     播种日期V.set(steps.sowingDate);
     生育天数V.set(steps.growthDays);
 }
@@ -161,7 +161,7 @@ void 主界面::runDateSteps() {
 // By the start's rule: a sowing date whose check passed has ten characters, which the steps keep
 // as they are, so only their count of the days applies.
 void 主界面::countGrowthDays() {
-    生育天数V.set(ostrevan::runDateSteps(播种日期V.get(), today()).growthDays);
+    生育天数V.set(runDateSteps(播种日期V.get(), today()).growthDays);
 }
 
 QDate 主界面::today() const {

@@ -65,7 +65,10 @@ class 主界面 : public QFrame {
     void rotatingcrop();
     void 备份();
 
-    // Entry checks: each answers valid (true) or empties its value and moves the focus.
+    // Entry checks: each answers valid (true) or empties its value and moves the focus. The
+    // checks run in EntryChecks, from the input table, when an entry is left or changed; these
+    // nine keep the names the program gives its checks (valuetest and what it tests), by which
+    // each check is known and called on its own, and only forward to it.
     bool valuetestArea();
     bool valuetestN();
     bool valuetestP();
@@ -75,9 +78,6 @@ class 主界面 : public QFrame {
     bool valuetestpH();
     bool valuetest播种日期();
     bool valuetest种植品种();
-
-    // Clears the result area and inserts the text at its start in the style.
-    void showText(const QString& text, TextStyle style);
 
     // Shows what the topic's rule answers for the input it reads; saves where the topic does.
     void runTopic(Topic topic);
@@ -134,16 +134,14 @@ class 主界面 : public QFrame {
     void bindInputs(const ParameterPanel& panel);
     void attachChecks();
     void restoreInputs();
-    void runDateSteps();
+    // The start-up date steps: the default sowing date where there is none, the growth days.
+    void applyDateSteps();
     void countGrowthDays();
     // Today on the local calendar: the day the start was given, moved on by the days that have
     // passed since.
     QDate today() const;
     void setRotationCaption();
     void answer(const TopicAnswer& topic, bool saves);
-    // Runs the check of the entry: a failure empties the tested value and moves the focus there.
-    bool runCheck(Input entry);
-
     // The fields of a saved input: its caption (null where it is no label), entry (null for the
     // drop-down) and text value.
     struct InputFields {

@@ -1,4 +1,5 @@
-// The entry checks: which check each entry runs, and what it tests, is the input table's.
+// The entry checks are EntryChecks', which runs them from the input table; here they are wired to
+// the window's fields at start.
 #include "app/mainwindow.h"
 
 #include <QLineEdit>
@@ -6,55 +7,41 @@
 namespace ostrevan {
 
 void 主界面::attachChecks() {
-    for (const InputRow& row : inputTable()) {
-        if (row.check == EntryCheck::None)
-            continue;
-        checks.attach(*fieldsOf(row.input).entry, valueOf(row.input),
-                      [this, entry = row.input] { return runCheck(entry); });
-    }
-}
-
-bool 主界面::runCheck(Input entry) {
-    const Input tested = testedInput(entry);
-    TextValue& value = valueOf(tested);
-    if (passesCheck(inputRow(entry).check, value.get())) {
-        // The growth days belong to the sowing date shown.
-        if (entry == Input::SowingDate)
-            countGrowthDays();
-        return true;
-    }
-    value.setQuietly(QString());
-    checks.giveFocus(*fieldsOf(tested).entry);
-    return false;
+    checks.attach([this](Input input) {
+        const InputFields fields = fieldsOf(input);
+        return EntryChecks::Field{fields.entry ? *fields.entry : nullptr, fields.value};
+    });
+    // The growth days belong to the sowing date shown.
+    checks.whenPassed(Input::SowingDate, [this] { countGrowthDays(); });
 }
 
 bool 主界面::valuetestArea() {
-    return runCheck(Input::Area);
+    return checks.check(Input::Area);
 }
 bool 主界面::valuetestN() {
-    return runCheck(Input::Nitrogen);
+    return checks.check(Input::Nitrogen);
 }
 bool 主界面::valuetestP() {
-    return runCheck(Input::Phosphorus);
+    return checks.check(Input::Phosphorus);
 }
 bool 主界面::valuetestK() {
-    return runCheck(Input::Potassium);
+    return checks.check(Input::Potassium);
 }
 bool 主界面::valuetestCa() {
-    return runCheck(Input::Calcium);
+    return checks.check(Input::Calcium);
 }
 bool 主界面::valuetestOM() {
-    return runCheck(Input::OrganicMatter);
+    return checks.check(Input::OrganicMatter);
 }
 bool 主界面::valuetestpH() {
-    return runCheck(Input::PH);
+    return checks.check(Input::PH);
 }
 bool 主界面::valuetest播种日期() {
-    return runCheck(Input::SowingDate);
+    return checks.check(Input::SowingDate);
 }
 // Both variety entries run this check, and both test the peanut variety.
 bool 主界面::valuetest种植品种() {
-    return runCheck(Input::PeanutVariety);
+    return checks.check(Input::PeanutVariety);
 }
 
 } // namespace ostrevan

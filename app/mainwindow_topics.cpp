@@ -22,7 +22,7 @@ void 主界面::answer(const TopicAnswer& topic, bool saves) {
         textResult->clear();
         return;
     case TopicAnswer::Action::Show:
-        showText(topic.text, topic.style);
+        showText(textResult, topic.text, topic.style);
         if (saves) {
             // The text goes on screen before the save waits for the disk.
             textResult->viewport()->repaint();
@@ -30,10 +30,6 @@ void 主界面::answer(const TopicAnswer& topic, bool saves) {
         }
         return;
     }
-}
-
-void 主界面::showText(const QString& text, TextStyle style) {
-    ostrevan::showText(textResult, text, style);
 }
 
 void 主界面::setRotationCaption() {

@@ -25,6 +25,20 @@ namespace ostrevan {
 
 namespace {
 
+// Panel "功能按钮区": seven buttons a row, each with 20 pixels of room at either side.
+constexpr int buttonsPerRow = 7;
+const QMargins buttonPadding(20, 0, 20, 0);
+// Font sizes in points: the menu bar, the sponsor line, the buttons, the result area and its
+// styles "tag" and "tag1".
+constexpr int menuFontSize = 18;
+constexpr int sponsorFontSize = 12;
+constexpr int buttonFontSize = 18;
+constexpr int resultFontSize = 18;
+constexpr int tagFontSize = 36;
+constexpr int tag1FontSize = 18;
+// The result area's border, in pixels.
+constexpr int resultBorderWidth = 2;
+
 QVBoxLayout* makeColumn(QWidget* widget) {
     auto* column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
@@ -32,12 +46,13 @@ QVBoxLayout* makeColumn(QWidget* widget) {
     return column;
 }
 
-// The layout of the whole window, which holds the panels' holder and, below it, the result area.
-QLayout* windowColumnOf(QWidget* contents) {
-    QWidget* holder = contents;
-    while (!qobject_cast<QScrollArea*>(holder))
-        holder = holder->parentWidget();
-    return holder->parentWidget()->layout();
+// The column of the whole window, which holds the panels' holder and, below it, the result area.
+// It is found by its name: the panels' column lies inside the scroll area's viewport, a nesting
+// that is Qt's and not the program's.
+const QString windowColumnName = u"window_column"_s;
+
+QLayout* windowColumnOf(const QWidget* contents) {
+    return contents->window()->findChild<QWidget*>(windowColumnName)->layout();
 }
 
 // The height of the result area's border and margins and three lines of advice, the most that
@@ -61,6 +76,7 @@ int threeLinesHigh(const QPlainTextEdit* area) {
 // window lower than that holds cuts the whole column off at the bottom.
 QWidget* makeContents(QMainWindow* window) {
     auto* whole = new QWidget;
+    whole->setObjectName(windowColumnName);
     auto* contents = new QWidget;
     makeColumn(contents);
     QScrollArea* holder = scrollingHolder(contents, whole);
@@ -74,7 +90,7 @@ QWidget* makeContents(QMainWindow* window) {
 QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
     auto* bar = new QMenuBar(window);
     bar->setAccessibleName(u"菜单栏"_s);
-    bar->setFont(songti(18, true));
+    bar->setFont(songti(menuFontSize, true));
     bar->setStyleSheet(u"QMenuBar { border: 1px inset palette(mid); }"
                        u" QMenuBar::item:selected { border: 1px solid palette(dark); }"_s);
     for (const TopicRow& row : topicTable()) {
@@ -97,7 +113,7 @@ QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
 QLabel* makeSponsorLine(QWidget* contents) {
     auto* line = new QLabel(texts::sponsorLine(), contents);
     line->setObjectName(u"fund_label"_s);
-    line->setFont(heiti(12, true));
+    line->setFont(heiti(sponsorFontSize, true));
     line->setAutoFillBackground(true);
     setColour(line, QPalette::Window, Qt::white);
     setColour(line, QPalette::WindowText, Qt::red);
@@ -109,7 +125,7 @@ QLabel* makeSponsorLine(QWidget* contents) {
 }
 
 QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandler& run) {
-    QGroupBox* panel = makePanel(u"功能按钮区"_s, 7, contents);
+    QGroupBox* panel = makePanel(u"功能按钮区"_s, buttonsPerRow, contents);
     panel->setObjectName(u"function_frame"_s);
     QWidget* previous = tabFrom;
     int index = 0;
@@ -118,14 +134,15 @@ QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandl
             continue;
         auto* button = new QPushButton(row.caption);
         button->setObjectName(row.caption);
-        button->setFont(songti(18, true));
+        button->setFont(songti(buttonFontSize, true));
         setColour(button, QPalette::ButtonText, QColor(0, 100, 0)); // darkgreen
         // Reachable by Tab, but a click leaves the focus in the entry being edited.
         button->setFocusPolicy(Qt::TabFocus);
         if (run)
             QObject::connect(button, &QPushButton::clicked, button,
                              [run, topic = row.topic] { run(topic); });
-        place(panel, button, index / 7, index % 7, {20, 0, 20, 0}, CellWidth::Fill);
+        place(panel, button, index / buttonsPerRow, index % buttonsPerRow, buttonPadding,
+              CellWidth::Fill);
         QWidget::setTabOrder(previous, button);
         previous = button;
         ++index;
@@ -139,13 +156,13 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
     area->setObjectName(u"textResult"_s);
     area->setAccessibleName(u"查询结果"_s);
     area->verticalScrollBar()->setAccessibleName(u"查询结果滚动条"_s);
-    area->setFont(songti(18));
+    area->setFont(songti(resultFontSize));
     area->setWordWrapMode(QTextOption::WrapAnywhere);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     focusOnlyByText(area);
     setColour(area, QPalette::Base, QColor(245, 222, 179)); // wheat
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
-    area->setLineWidth(2);
+    area->setLineWidth(resultBorderWidth);
     area->setMinimumHeight(threeLinesHigh(area));
     windowColumnOf(contents)->addWidget(area);
     return area;
@@ -154,9 +171,9 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
 QTextCharFormat styleFormat(TextStyle style) {
     QTextCharFormat format;
     if (style == TextStyle::Tag)
-        format.setFont(songti(36, true));
+        format.setFont(songti(tagFontSize, true));
     else if (style == TextStyle::Tag1)
-        format.setFont(songti(18, true));
+        format.setFont(songti(tag1FontSize, true));
     return format;
 }
 

@@ -9,9 +9,12 @@ namespace ostrevan {
 
 namespace {
 
+// The longest path the wide Win32 calls hand back, in characters with the terminating null.
+constexpr DWORD longestPath = 32768;
+
 // The full path of a folder, without a backslash at the end; empty when it cannot be had.
 std::wstring fullPath(const std::wstring& path) {
-    wchar_t buffer[32768];
+    wchar_t buffer[longestPath];
     const DWORD length = GetFullPathNameW(path.c_str(), DWORD(std::size(buffer)), buffer, nullptr);
     if (length == 0 || length >= std::size(buffer))
         return {};
@@ -22,13 +25,13 @@ std::wstring fullPath(const std::wstring& path) {
 }
 
 std::wstring currentFolder() {
-    wchar_t buffer[32768];
+    wchar_t buffer[longestPath];
     const DWORD length = GetCurrentDirectoryW(DWORD(std::size(buffer)), buffer);
     return length == 0 || length >= std::size(buffer) ? std::wstring() : fullPath(buffer);
 }
 
 std::wstring programFolder() {
-    wchar_t buffer[32768];
+    wchar_t buffer[longestPath];
     const DWORD length = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
     if (length == 0 || length >= std::size(buffer))
         return {};

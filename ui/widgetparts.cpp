@@ -22,6 +22,21 @@ namespace ostrevan {
 
 namespace {
 
+// A panel's caption and the captions in it, in points.
+constexpr int panelCaptionFontSize = 16;
+constexpr int captionFontSize = 12;
+// The room between a panel's frame and its grid, in pixels on each side.
+constexpr int panelMargin = 2;
+// A panel's columns: at least 150 pixels each, and of one stretch, so that they share out the
+// width alike.
+constexpr int panelColumnMinimumWidth = 150;
+constexpr int panelColumnStretch = 500;
+// The room a line edit takes beside its text, in pixels: its frame and Qt's own margins inside
+// it.
+constexpr int entryFrameRoom = 8;
+// The most room shown beside a part scrolled into view where there is room, in pixels.
+constexpr int scrolledIntoViewMargin = 50;
+
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
 // among siblings) and no container widgets are built. In a cell too small for both, the padding
@@ -73,6 +88,8 @@ class PaddedItem : public QWidgetItem {
 // the item's minimum, while the holder itself asks for no minimum, so the window stays free to be
 // made as small as the user likes.
 class ClippingLayout : public QLayout {
+    Q_OBJECT
+
   public:
     explicit ClippingLayout(QWidget* holder) : QLayout(holder) { setContentsMargins(0, 0, 0, 0); }
     ~ClippingLayout() override { delete item_; }
@@ -106,6 +123,8 @@ class ClippingLayout : public QLayout {
 // the holder and the part below; here the holder keeps what its contents need until the part
 // below is down to its minimum.
 class HolderAboveLayout : public QLayout {
+    Q_OBJECT
+
   public:
     HolderAboveLayout(QWidget* column, QScrollArea* holder) : QLayout(column), holder_(holder) {
         setContentsMargins(0, 0, 0, 0);
@@ -186,7 +205,7 @@ void scrollToShow(QScrollBar* bar, int first, int last, int view) {
         bar->setValue(first);
         return;
     }
-    const int margin = std::min((view - length) / 2, 50);
+    const int margin = std::min((view - length) / 2, scrolledIntoViewMargin);
     if (first - margin < bar->value())
         bar->setValue(first - margin);
     else if (last + margin > bar->value() + view - 1)
@@ -207,6 +226,8 @@ void showWhole(QScrollArea* holder, const QWidget* part) {
 // Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
 // past the text area's refusal.
 class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+
   public:
     using QPlainTextEdit::QPlainTextEdit;
 
@@ -226,6 +247,8 @@ class TextArea : public QPlainTextEdit {
 
 // Hands the focus to its target on a press into the watched widget.
 class FocusOnPress : public QObject {
+    Q_OBJECT
+
   public:
     FocusOnPress(QWidget* target, QWidget* watched) : QObject(watched), target_(target) {
         watched->installEventFilter(this);
@@ -282,16 +305,16 @@ QLayout* holderAboveRest(QWidget* column, QScrollArea* holder) {
 
 QGroupBox* makePanel(const QString& caption, int columns, QWidget* parent) {
     auto* panel = new QGroupBox(caption, parent);
-    panel->setFont(songti(16, true));
+    panel->setFont(songti(panelCaptionFontSize, true));
     setColour(panel, QPalette::WindowText, Qt::blue); // the caption; its children set their own
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     for (int column = 0; column < columns; ++column) {
-        grid->setColumnMinimumWidth(column, 150);
-        grid->setColumnStretch(column, 500);
+        grid->setColumnMinimumWidth(column, panelColumnMinimumWidth);
+        grid->setColumnStretch(column, panelColumnStretch);
     }
     return panel;
 }
@@ -306,7 +329,7 @@ void place(QGroupBox* panel, QWidget* widget, int row, int column, QMargins padd
 
 QLabel* makeCaption(const QString& text) {
     auto* label = new QLabel(text);
-    label->setFont(songti(12, true));
+    label->setFont(songti(captionFontSize, true));
     setColour(label, QPalette::WindowText, Qt::red);
     label->setContentsMargins(innerPadding, innerPadding, innerPadding, innerPadding);
     label->setAlignment(Qt::AlignCenter);
@@ -330,7 +353,7 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
     entry->setTextMargins(innerPadding, innerPadding, innerPadding, innerPadding);
-    const int pixels = charactersWidth(font, widthInCharacters) + 2 * innerPadding + 8;
+    const int pixels = charactersWidth(font, widthInCharacters) + 2 * innerPadding + entryFrameRoom;
     if (width == EntryWidth::Fixed)
         entry->setFixedWidth(pixels);
     else
@@ -339,3 +362,5 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
 }
 
 } // namespace ostrevan
+
+#include "widgetparts.moc"

@@ -49,12 +49,12 @@ class CropBoxAccessible : public QAccessibleWidget {
     CropBox* box() const { return static_cast<CropBox*>(widget()); }
 };
 
-// Qt asks the factories by class name from the most derived up; a CropBox, which has no meta
-// object of its own, is asked about as a QComboBox.
+// Qt asks the factories by class name from the most derived class up: the box is asked about by
+// its own name before Qt's interface of a QComboBox is looked for.
 QAccessibleInterface* cropBoxAccessible(const QString& className, QObject* object) {
-    if (className != QLatin1String("QComboBox"))
+    if (className != QLatin1String(CropBox::staticMetaObject.className()))
         return nullptr;
-    auto* box = dynamic_cast<CropBox*>(object);
+    auto* box = qobject_cast<CropBox*>(object);
     return box ? new CropBoxAccessible(box) : nullptr;
 }
 

@@ -21,6 +21,8 @@ namespace ostrevan {
 // A screen reader names the box by its accessible name, not by the crop it shows, which it tells
 // as the box's value.
 class CropBox : public QComboBox {
+    Q_OBJECT
+
   public:
     CropBox(const QStringList& items, const QFont& font, QWidget* parent = nullptr);
 

@@ -8,26 +8,61 @@
 
 namespace ostrevan {
 
-void EntryChecks::attach(QLineEdit* entry, TextValue& value, Check check) {
-    checks_.insert(entry, std::move(check));
-    on_.insert(entry, true);
-    entry->installEventFilter(this);
-    value.onProgramChange([this, entry] { run(entry); });
+void EntryChecks::attach(const std::function<Field(Input)>& fieldOf) {
+    for (const InputRow& row : inputTable())
+        fields_[std::size_t(row.input)] = fieldOf(row.input);
+    for (const InputRow& row : inputTable()) {
+        if (row.check == EntryCheck::None)
+            continue;
+        on_[std::size_t(row.input)] = true;
+        field(row.input).entry->installEventFilter(this);
+        field(row.input).value->onProgramChange([this, entry = row.input] { run(entry); });
+    }
 }
 
-void EntryChecks::run(QLineEdit* entry) {
-    if (!isOn(entry))
+void EntryChecks::whenPassed(Input entry, std::function<void()> then) {
+    passed_[std::size_t(entry)] = std::move(then);
+}
+
+bool EntryChecks::check(Input entry) {
+    const Field& tested = field(testedInput(entry));
+    if (passesCheck(inputRow(entry).check, tested.value->get())) {
+        if (const auto& then = passed_[std::size_t(entry)])
+            then();
+        return true;
+    }
+    tested.value->setQuietly(QString());
+    giveFocus(tested.entry);
+    return false;
+}
+
+void EntryChecks::run(Input entry) {
+    if (!on_[std::size_t(entry)])
         return;
-    if (!checks_.value(entry)())
-        on_.insert(entry, false);
+    if (!check(entry))
+        on_[std::size_t(entry)] = false;
+}
+
+std::optional<Input> EntryChecks::checkedInputOf(const QObject* entry) const {
+    for (const InputRow& row : inputTable()) {
+        if (row.check != EntryCheck::None && field(row.input).entry == entry)
+            return row.input;
+    }
+    return std::nullopt;
+}
+
+bool EntryChecks::isOn(QLineEdit* entry) const {
+    const std::optional<Input> input = checkedInputOf(entry);
+    return input && on_[std::size_t(*input)];
 }
 
 bool EntryChecks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         // A popup opened on the entry itself (its context menu) is not leaving it.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const std::optional<Input> entry = checkedInputOf(watched);
+        if (entry && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             ++focusOutDepth_;
-            run(static_cast<QLineEdit*>(watched));
+            run(*entry);
             --focusOutDepth_;
         }
     }

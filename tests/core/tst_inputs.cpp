@@ -18,8 +18,8 @@ class TestInputs : public QObject {
     void tableInFileOrder();
     void captionsAndKeys_data();
     void captionsAndKeys();
-    void checks_data();
-    void checks();
+    void checkAndTestedInputOfEachEntry_data();
+    void checkAndTestedInputOfEachEntry();
     void passesCheck_data();
     void passesCheck();
     void defaultsPassTheirChecks();
@@ -67,7 +67,7 @@ void TestInputs::captionsAndKeys() {
     QVERIFY2(text.contains(fragment), qPrintable(text));
 }
 
-void TestInputs::checks_data() {
+void TestInputs::checkAndTestedInputOfEachEntry_data() {
     QTest::addColumn<Input>("entry");
     QTest::addColumn<EntryCheck>("check");
     QTest::addColumn<Input>("tested");
@@ -84,7 +84,7 @@ void TestInputs::checks_data() {
         << Input::RotationCrop << EntryCheck::None << Input::RotationCrop;
 }
 
-void TestInputs::checks() {
+void TestInputs::checkAndTestedInputOfEachEntry() {
     QFETCH(Input, entry);
     QFETCH(EntryCheck, check);
     QFETCH(Input, tested);

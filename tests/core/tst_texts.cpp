@@ -67,7 +67,7 @@ QStringList numberedButtons() {
 
 } // namespace
 
-class TstTexts : public QObject {
+class TestTexts : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -85,7 +85,7 @@ class TstTexts : public QObject {
     void sponsorLineForm();
 };
 
-void TstTexts::layout_data() {
+void TestTexts::layout_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
@@ -123,14 +123,14 @@ void TstTexts::layout_data() {
         << texts::aboutTemplate() << u"ehhhhhhhhhe"_s;
 }
 
-void TstTexts::layout() {
+void TestTexts::layout() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
 
     QCOMPARE(layoutOf(text), expected);
 }
 
-void TstTexts::blankRuns_data() {
+void TestTexts::blankRuns_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lineIndex");
     QTest::addColumn<int>("expected");
@@ -146,7 +146,7 @@ void TstTexts::blankRuns_data() {
     QTest::newRow("water closing line") << texts::waterManagement() << -1 << 4;
 }
 
-void TstTexts::blankRuns() {
+void TestTexts::blankRuns() {
     QFETCH(QString, text);
     QFETCH(int, lineIndex);
     QFETCH(int, expected);
@@ -154,7 +154,7 @@ void TstTexts::blankRuns() {
     QCOMPARE(leadingBlanks(text, lineIndex), expected);
 }
 
-void TstTexts::placeholders_data() {
+void TestTexts::placeholders_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
 
@@ -176,14 +176,14 @@ void TstTexts::placeholders_data() {
     QTest::newRow("help: none") << texts::help() << 0;
 }
 
-void TstTexts::placeholders() {
+void TestTexts::placeholders() {
     QFETCH(QString, text);
     QFETCH(int, expected);
 
     QCOMPARE(text.count(u"{}"_s), expected);
 }
 
-void TstTexts::telltaleFragments_data() {
+void TestTexts::telltaleFragments_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("fragment");
     QTest::addColumn<int>("expected");
@@ -239,7 +239,7 @@ void TstTexts::telltaleFragments_data() {
         << texts::help() << u"\n    单击该按钮，"_s << 14;
 }
 
-void TstTexts::telltaleFragments() {
+void TestTexts::telltaleFragments() {
     QFETCH(QString, text);
     QFETCH(QString, fragment);
     QFETCH(int, expected);
@@ -247,7 +247,7 @@ void TstTexts::telltaleFragments() {
     QCOMPARE(text.count(fragment), expected);
 }
 
-void TstTexts::headingsInOrder_data() {
+void TestTexts::headingsInOrder_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("headings");
 
@@ -292,24 +292,24 @@ void TstTexts::headingsInOrder_data() {
                                                  u"联系方式："_s};
 }
 
-void TstTexts::headingsInOrder() {
+void TestTexts::headingsInOrder() {
     QFETCH(QString, text);
     QFETCH(QStringList, headings);
 
     QCOMPARE(lineOpenings(text, headings), headings);
 }
 
-void TstTexts::aboutEndsWithSponsorLine() {
+void TestTexts::aboutEndsWithSponsorLine() {
     const QStringList lines = texts::aboutTemplate().split(u'\n');
     QCOMPARE(lines.at(lines.size() - 2), texts::sponsorLine());
 }
 
 // Funding bodies, full-width colon, programme with 资助, the English in brackets, a full stop.
-void TstTexts::sponsorLineForm() {
+void TestTexts::sponsorLineForm() {
     static const QRegularExpression form(
         u"^[^：（）]+：[^：（）]+资助（Supported by [^（）]+）。$"_s);
     QVERIFY2(form.match(texts::sponsorLine()).hasMatch(), qPrintable(texts::sponsorLine()));
 }
 
-QTEST_GUILESS_MAIN(TstTexts)
+QTEST_GUILESS_MAIN(TestTexts)
 #include "tst_texts.moc"

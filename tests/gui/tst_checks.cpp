@@ -84,7 +84,7 @@ void TestChecks::leavingWithInvalidTextEmptiesOnce() {
 
     WindowFixture::clickInto(f.ui->OM);
     QTRY_VERIFY(f.ui->OM->hasFocus());
-    QTest::qWait(20);
+    QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->OM->hasFocus());
     QCOMPARE(entry->text(), QString());
 }
@@ -118,7 +118,7 @@ void TestChecks::leavingWithValidTextChangesNothing() {
     WindowFixture::typeInto(entry, typed);
     WindowFixture::clickInto(f.ui->生育天数);
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
-    QTest::qWait(20);
+    QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(entry->text(), typed);
     QVERIFY(f.ui->checks.isOn(entry));
@@ -157,7 +157,7 @@ void TestChecks::rotationVarietyChecksPeanutVariety() {
     WindowFixture::clickInto(f.ui->轮作品种);
     QTRY_VERIFY(f.ui->轮作品种->hasFocus());
     WindowFixture::clickInto(f.ui->生育天数);
-    QTest::qWait(20);
+    QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("Selvane"));
     QCOMPARE(f.ui->花生品种->text(), QString());
@@ -209,7 +209,7 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft() {
     WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
     WindowFixture::clickInto(f.ui->N);
     QTRY_VERIFY(QApplication::focusWidget() == f.window->findChild<QWidget*>(focusEndsIn));
-    QTest::qWait(20);
+    QTRY_VERIFY(f.focusSettled());
     QCOMPARE(QApplication::focusWidget()->objectName(), focusEndsIn);
     QCOMPARE(f.ui->field_area->text(), QString());
     QVERIFY(!f.ui->checks.isOn(f.ui->field_area));
@@ -255,7 +255,7 @@ void TestChecks::scrollingResultKeepsFocusInEntry() {
         QTest::mouseMove(bar, at + QPoint(0, dragged));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dragged));
     QVERIFY(bar->value() > 0);
-    QTest::qWait(20);
+    QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->N->hasFocus());
     QVERIFY(f.ui->checks.isOn(f.ui->N));
 

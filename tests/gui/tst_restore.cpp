@@ -131,16 +131,16 @@ class TestRestore : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void restore_data();
-    void restore();
+    void restoredFileShownWithFailedChecksOff_data();
+    void restoredFileShownWithFailedChecksOff();
     void noFileOrWrongLetterCase_data();
     void noFileOrWrongLetterCase();
     void unreadableFileMovesAsideAtTheFirstSave_data();
     void unreadableFileMovesAsideAtTheFirstSave();
     void cropOutsideListStillOffersSix();
     void arrowKeyGoesOnFromRestoredCrop();
-    void growthDays_data();
-    void growthDays();
+    void growthDaysAtStartCountFromSowingDate_data();
+    void growthDaysAtStartCountFromSowingDate();
     void growthDaysFollowSowingDate_data();
     void growthDaysFollowSowingDate();
     void savesByteExactAndRestoresSame();
@@ -153,7 +153,7 @@ class TestRestore : public QObject {
     void saveIntoVanishedDirectoryIsDropped();
 };
 
-void TestRestore::restore_data() {
+void TestRestore::restoredFileShownWithFailedChecksOff_data() {
     QTest::addColumn<QString>("fixtureName");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("off");
@@ -191,7 +191,7 @@ void TestRestore::restore_data() {
         "50|93|23|132|2.0|30.42|6.0|2020/03/01|Dunmar 12|水稻|Selvane|水稻品种|", "");
 }
 
-void TestRestore::restore() {
+void TestRestore::restoredFileShownWithFailedChecksOff() {
     QFETCH(QString, fixtureName);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, off);
@@ -293,7 +293,7 @@ void TestRestore::arrowKeyGoesOnFromRestoredCrop() {
     QVERIFY(f.result().startsWith(QStringLiteral("花生与甘薯轮作")));
 }
 
-void TestRestore::growthDays_data() {
+void TestRestore::growthDaysAtStartCountFromSowingDate_data() {
     QTest::addColumn<QByteArray>("backup");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("sowingDate");
@@ -311,7 +311,7 @@ void TestRestore::growthDays_data() {
         << "-1";
 }
 
-void TestRestore::growthDays() {
+void TestRestore::growthDaysAtStartCountFromSowingDate() {
     QFETCH(QByteArray, backup);
     QFETCH(QDate, today);
     QFETCH(QString, sowingDate);

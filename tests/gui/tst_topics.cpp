@@ -63,8 +63,8 @@ class TestTopicsInWindow : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void everyOutput_data();
-    void everyOutput();
+    void topicShowsItsAnswerAndSavesWhereTableSays_data();
+    void topicShowsItsAnswerAndSavesWhereTableSays();
     void enteredInputReachesItsTopic_data();
     void enteredInputReachesItsTopic();
     void calciumThatIsNoNumberLeavesArea_data();
@@ -73,7 +73,7 @@ class TestTopicsInWindow : public QObject {
     void invalidEntryIsSavedAsTypedAndKeepsFocus();
 };
 
-void TestTopicsInWindow::everyOutput_data() {
+void TestTopicsInWindow::topicShowsItsAnswerAndSavesWhereTableSays_data() {
     QTest::addColumn<Topic>("topic");
     for (const TopicRow& topic : topicTable())
         QTest::newRow(qPrintable(topic.caption)) << topic.topic;
@@ -81,7 +81,7 @@ void TestTopicsInWindow::everyOutput_data() {
 
 // The window shows the rule's answer in its style, in place of what the user had typed there, and
 // saves where the topic table says so; the click leaves the focus where it was.
-void TestTopicsInWindow::everyOutput() {
+void TestTopicsInWindow::topicShowsItsAnswerAndSavesWhereTableSays() {
     QFETCH(Topic, topic);
     const TopicRow& row = topicRow(topic);
     const TopicAnswer answer = answerForDefaults(row);

@@ -1,5 +1,5 @@
-// The window as it opens: panels and defaults, fonts, Tab order, the focus kept on clicks, the
-// drop-down and the display step.
+// The window as it opens: panels and defaults, fonts, Tab order, the focus kept on clicks and the
+// display step. The drop-down has tests of its own (tst_cropbox.cpp).
 #include "windowfixture.h"
 
 #include "app/translation.h"
@@ -8,21 +8,18 @@
 #include "ui/fonts.h"
 #include "util/faces.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRawFont>
-#include <QStyleOptionComboBox>
-#include <QTextCursor>
 #include <QTextLayout>
-#include <QWheelEvent>
 
 using namespace ostrevan;
 
@@ -40,42 +37,6 @@ QAction* menuEntry(const WindowFixture& f, const QString& caption) {
     return f.find<QAction>(caption);
 }
 
-// Mouse input through the window system, as a real pointer: while the crop list is open it holds
-// the pointer, and a release lands on the list, wherever it happens. Qt gives the focus, makes a
-// double-click of two quick clicks and sends the context menu event as it does for a real mouse.
-void pressAndRelease(QWidget* widget, QPoint position, int heldMilliseconds,
-                     Qt::MouseButton button = Qt::LeftButton) {
-    QWindow* window = widget->window()->windowHandle();
-    const QPoint at = widget->mapTo(widget->window(), position);
-    QTest::mousePress(window, button, {}, at);
-    if (heldMilliseconds > 0)
-        QTest::qWait(heldMilliseconds);
-    QTest::mouseRelease(window, button, {}, at);
-}
-
-// Where on the crop box a press lands: across its text field, from the left end to the right
-// end, or on its arrow.
-QPoint pointOnCropBox(CropBox* box, const QString& part, double where) {
-    if (part == QLatin1String("arrow")) {
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = true;
-        option.subControls = QStyle::SC_All;
-        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxArrow, box);
-        return arrow.center();
-    }
-    QLineEdit* name = box->lineEdit();
-    return name->mapTo(box, QPoint(int(name->width() * where), name->height() / 2));
-}
-
-// Picks the crop from the open list with a click, as a user does.
-void clickItem(CropBox* box, const QString& crop) {
-    QAbstractItemView* list = box->view();
-    const QRect item = list->visualRect(list->model()->index(box->findText(crop), 0));
-    pressAndRelease(list->viewport(), item.center(), 0);
-}
-
 using testing::facesDrawing;
 
 QString hanCharactersOf(const QString& text) {
@@ -86,12 +47,6 @@ QString hanCharactersOf(const QString& text) {
     return han;
 }
 
-QTextCharFormat formatAt(const WindowFixture& f, int position) {
-    QTextCursor cursor(f.ui->textResult->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-}
-
 } // namespace
 
 class TestWindow : public QObject {
@@ -100,10 +55,10 @@ class TestWindow : public QObject {
   private Q_SLOTS:
     void initTestCase();
     void titleSizeAndWelcome();
-    void defaults_data();
-    void defaults();
-    void colours_data();
-    void colours();
+    void inputsShowTableCaptionsAndDefaults_data();
+    void inputsShowTableCaptionsAndDefaults();
+    void partsShowTheirColours_data();
+    void partsShowTheirColours();
     void rotationCaptionHasPanelBehindIt_data();
     void rotationCaptionHasPanelBehindIt();
     void menuBarHasFivePlainEntries();
@@ -115,21 +70,11 @@ class TestWindow : public QObject {
     void ctrlTabLeavesResultArea_data();
     void ctrlTabLeavesResultArea();
     void clickOnButtonOrMenuKeepsFocus();
-    void pickingCropSetsCaptionNotVariety();
-    void pickingSameCropCountsAsSelection();
-    void clickOnCropNamePicksFromList_data();
-    void clickOnCropNamePicksFromList();
-    void listStaysOpenUntilPickEscapeOrClickElsewhere_data();
-    void listStaysOpenUntilPickEscapeOrClickElsewhere();
-    void onlyTheLeftButtonActsOnCropBox_data();
-    void onlyTheLeftButtonActsOnCropBox();
-    void failedCheckKeepsCropListClosed();
-    void wheelOnCropBoxPicksNeighbour_data();
-    void wheelOnCropBoxPicksNeighbour();
     void displayStepReplacesEverything();
     void undoStopsAtDisplayedText_data();
     void undoStopsAtDisplayedText();
     void quitClosesWindow();
+    void programClassesHaveTheirOwnMetaObject();
 
   private:
     bool qtInChinese_ = false;
@@ -146,7 +91,7 @@ void TestWindow::titleSizeAndWelcome() {
     QCOMPARE(f.window->size(), QSize(1200, 600));
     QCOMPARE(f.result(),
              QStringLiteral("    你好，欢迎使用《Ostrevan》！单击“帮助”按钮查看详细使用说明。"));
-    const QFont welcome = formatAt(f, 0).font();
+    const QFont welcome = f.resultFormatAt(0).font();
     QCOMPARE(welcome.pointSize(), 36);
     QVERIFY(welcome.bold());
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
@@ -155,7 +100,7 @@ void TestWindow::titleSizeAndWelcome() {
 
 // The saved inputs show the input table's captions and defaults; the rows below the loop are
 // what the window fills in itself.
-void TestWindow::defaults_data() {
+void TestWindow::inputsShowTableCaptionsAndDefaults_data() {
     QTest::addColumn<QString>("captionName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
@@ -177,7 +122,7 @@ void TestWindow::defaults_data() {
         "Selvane");
 }
 
-void TestWindow::defaults() {
+void TestWindow::inputsShowTableCaptionsAndDefaults() {
     QFETCH(QString, captionName);
     QFETCH(QString, caption);
     QFETCH(QString, inputName);
@@ -196,7 +141,7 @@ void TestWindow::defaults() {
     QCOMPARE(textShown, text);
 }
 
-void TestWindow::colours_data() {
+void TestWindow::partsShowTheirColours_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QPalette::ColorRole>("role");
     QTest::addColumn<QColor>("colour");
@@ -211,7 +156,7 @@ void TestWindow::colours_data() {
     QTest::newRow("rotation caption red") << "label轮作品种" << QPalette::Text << QColor(Qt::red);
 }
 
-void TestWindow::colours() {
+void TestWindow::partsShowTheirColours() {
     QFETCH(QString, objectName);
     QFETCH(QPalette::ColorRole, role);
     QFETCH(QColor, colour);
@@ -402,201 +347,6 @@ void TestWindow::clickOnButtonOrMenuKeepsFocus() {
     QVERIFY(f.result().contains(QStringLiteral("使用说明")));
 }
 
-void TestWindow::pickingCropSetsCaptionNotVariety() {
-    WindowFixture f;
-    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
-    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("轮作品种")),
-                            QStringLiteral("Kelso 7"));
-    auto* crops = f.find<QComboBox>(QStringLiteral("轮作作物"));
-    crops->setFocus();
-    QTRY_VERIFY(crops->hasFocus());
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(crops, Qt::Key_Down);
-    QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
-    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
-    QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("Kelso 7"));
-    QVERIFY(f.result().contains(QStringLiteral("花生与大豆轮作")));
-    QVERIFY(!f.hasSavedFile());
-}
-
-// The caption is an entry that the user may edit; picking sets it again.
-void TestWindow::pickingSameCropCountsAsSelection() {
-    WindowFixture f;
-    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("label轮作品种")),
-                            QStringLiteral("edited"));
-    f.trigger(QStringLiteral("帮助"));
-    Q_EMIT f.ui->轮作作物->activated(0);
-    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
-    QVERIFY(f.result().startsWith(QStringLiteral("花生与水稻轮作")));
-    QCOMPARE(formatAt(f, 0).font().pointSize(), 36);
-}
-
-void TestWindow::clickOnCropNamePicksFromList_data() {
-    QTest::addColumn<QString>("part");
-    QTest::addColumn<double>("where"); // across the text field, from its left end to its right end
-    QTest::addColumn<int>("heldMilliseconds");
-    const int doubleClick = QApplication::doubleClickInterval();
-    QTest::newRow("quick click on the name") << "name" << 0.5 << 0;
-    QTest::newRow("quick click at the left end of the text field") << "name" << 0.02 << 0;
-    QTest::newRow("quick click at the right end of the text field") << "name" << 0.98 << 0;
-    QTest::newRow("press on the name held past a double-click")
-        << "name" << 0.5 << doubleClick + 100;
-    QTest::newRow("quick click on the arrow") << "arrow" << 0.0 << 0;
-    QTest::newRow("press on the arrow held past a double-click")
-        << "arrow" << 0.0 << doubleClick + 100;
-}
-
-// The list opens on the press and stays open when the button comes up, however long it was held;
-// a click on an item then picks it as the keyboard does.
-void TestWindow::clickOnCropNamePicksFromList() {
-    QFETCH(QString, part);
-    QFETCH(double, where);
-    QFETCH(int, heldMilliseconds);
-    WindowFixture f;
-    CropBox* box = f.ui->轮作作物;
-    pressAndRelease(box, pointOnCropBox(box, part, where), heldMilliseconds);
-    QAbstractItemView* list = box->view();
-    QTest::qWait(50);
-    QVERIFY(list->isVisible());
-    QCOMPARE(list->model()->rowCount(), 6);
-
-    clickItem(box, QStringLiteral("大豆"));
-    QTRY_VERIFY(!list->isVisible());
-    QCOMPARE(box->currentText(), QStringLiteral("大豆"));
-    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("大豆品种"));
-    QVERIFY(f.result().startsWith(QStringLiteral("花生与大豆轮作")));
-    QVERIFY(!f.hasSavedFile());
-    QTRY_VERIFY(box->lineEdit()->hasFocus());
-}
-
-void TestWindow::listStaysOpenUntilPickEscapeOrClickElsewhere_data() {
-    QTest::addColumn<QString>("second"); // what follows the click that opened the list
-    QTest::addColumn<bool>("staysOpen");
-    QTest::newRow("a second click on the name, a double-click") << "name" << true;
-    QTest::newRow("a second click on the arrow") << "arrow" << true;
-    QTest::newRow("Escape") << "Escape" << false;
-    QTest::newRow("a click into an entry") << "entry" << false;
-}
-
-// One rule for the whole box: a press on it opens the list, or keeps it open; only Escape, a
-// click elsewhere or a pick closes it.
-void TestWindow::listStaysOpenUntilPickEscapeOrClickElsewhere() {
-    QFETCH(QString, second);
-    QFETCH(bool, staysOpen);
-    WindowFixture f;
-    CropBox* box = f.ui->轮作作物;
-    pressAndRelease(box, pointOnCropBox(box, QStringLiteral("name"), 0.5), 0);
-    QAbstractItemView* list = box->view();
-    QTRY_VERIFY(list->isVisible());
-    if (second == QLatin1String("Escape"))
-        QTest::keyClick(list, Qt::Key_Escape);
-    else if (second == QLatin1String("entry"))
-        pressAndRelease(f.ui->N, QPoint(4, f.ui->N->height() / 2), 0);
-    else
-        pressAndRelease(box, pointOnCropBox(box, second, 0.5), 0);
-    QTest::qWait(50);
-    QCOMPARE(list->isVisible(), staysOpen);
-    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
-    QVERIFY(f.result().contains(QStringLiteral("欢迎")));
-    if (staysOpen) {
-        clickItem(box, QStringLiteral("芝麻"));
-        QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("芝麻品种"));
-    }
-}
-
-void TestWindow::onlyTheLeftButtonActsOnCropBox_data() {
-    QTest::addColumn<QString>("part");
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::newRow("right click on the name") << "name" << Qt::RightButton;
-    QTest::newRow("right click on the arrow") << "arrow" << Qt::RightButton;
-    QTest::newRow("middle click on the name") << "name" << Qt::MiddleButton;
-}
-
-// Another button than the left one does nothing on the box: no list, no context menu, and the
-// entry being edited keeps the focus. The left button then picks as ever.
-void TestWindow::onlyTheLeftButtonActsOnCropBox() {
-    QFETCH(QString, part);
-    QFETCH(Qt::MouseButton, button);
-    WindowFixture f;
-    CropBox* box = f.ui->轮作作物;
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz"));
-    pressAndRelease(box, pointOnCropBox(box, part, 0.5), 0, button);
-    QTest::qWait(50);
-    QVERIFY(!box->view()->isVisible());
-    QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QVERIFY(f.ui->Ca->hasFocus());
-    QCOMPARE(f.ui->Ca->text(), QStringLiteral("zz"));
-
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("3.5"));
-    pressAndRelease(box, pointOnCropBox(box, part, 0.5), 0);
-    QTRY_VERIFY(box->view()->isVisible());
-    clickItem(box, QStringLiteral("大豆"));
-    QTRY_VERIFY(!box->view()->isVisible());
-    QCOMPARE(box->currentText(), QStringLiteral("大豆"));
-    QVERIFY(f.result().startsWith(QStringLiteral("花生与大豆轮作")));
-}
-
-// The press into the box runs the check of the entry it leaves; where that fails, the focus goes
-// back to the entry and the list does not open, so the keys go on to the entry.
-void TestWindow::failedCheckKeepsCropListClosed() {
-    WindowFixture f;
-    CropBox* box = f.ui->轮作作物;
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz"));
-    pressAndRelease(box, pointOnCropBox(box, QStringLiteral("name"), 0.5), 0);
-    QTRY_VERIFY(f.ui->Ca->hasFocus());
-    QTest::qWait(50);
-    QVERIFY(!box->view()->isVisible());
-    QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QCOMPARE(f.ui->Ca->text(), QString());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
-    QCOMPARE(f.ui->Ca->text(), QStringLiteral("4"));
-    QCOMPARE(box->currentText(), QStringLiteral("水稻"));
-
-    // The calcium entry's check is off now: the next press opens the list.
-    pressAndRelease(box, pointOnCropBox(box, QStringLiteral("name"), 0.5), 0);
-    QTRY_VERIFY(box->view()->isVisible());
-}
-
-void TestWindow::wheelOnCropBoxPicksNeighbour_data() {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<int>("notch");  // the wheel turned towards the user is negative
-    QTest::addColumn<QString>("to"); // empty: nothing happens
-    QTest::newRow("down from 玉米") << "玉米" << -120 << "甘薯";
-    QTest::newRow("up from 玉米") << "玉米" << 120 << "水稻";
-    QTest::newRow("up from the first crop") << "水稻" << 120 << "";
-    QTest::newRow("down from the last crop") << "甘蔗" << -120 << "";
-}
-
-// A notch of the wheel over the box picks the crop above or below as a pick from the list does:
-// caption and notice, nothing saved. At either end of the list nothing happens.
-void TestWindow::wheelOnCropBoxPicksNeighbour() {
-    QFETCH(QString, from);
-    QFETCH(int, notch);
-    QFETCH(QString, to);
-    WindowFixture f;
-    CropBox* box = f.ui->轮作作物;
-    f.ui->轮作作物V.set(from);
-    f.trigger(QStringLiteral("帮助"));
-    const QString help = f.result();
-    // Sent to the box, which the text field hands the wheel on to; that the focus stays where it
-    // is takes a real pointer (the end-to-end test).
-    const QPointF at = box->rect().center();
-    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box, &wheel);
-    QVERIFY(!box->view()->isVisible());
-    QVERIFY(!f.hasSavedFile());
-    if (to.isEmpty()) {
-        QCOMPARE(box->currentText(), from);
-        QCOMPARE(f.result(), help);
-        return;
-    }
-    QCOMPARE(box->currentText(), to);
-    QCOMPARE(f.ui->label轮作品种->text(), to + QStringLiteral("品种"));
-    QVERIFY(f.result().startsWith(QStringLiteral("花生与") + to + QStringLiteral("轮作")));
-}
-
 void TestWindow::displayStepReplacesEverything() {
     WindowFixture f;
     QPlainTextEdit* area = f.ui->textResult;
@@ -609,8 +359,8 @@ void TestWindow::displayStepReplacesEverything() {
     QVERIFY(!once.contains(QStringLiteral("typed")));
     QTest::mouseClick(varieties, Qt::LeftButton);
     QCOMPARE(f.result(), once);
-    QCOMPARE(formatAt(f, 1).font().pointSize(), 18);
-    QVERIFY(formatAt(f, 1).font().bold());
+    QCOMPARE(f.resultFormatAt(1).font().pointSize(), 18);
+    QVERIFY(f.resultFormatAt(1).font().bold());
 }
 
 void TestWindow::undoStopsAtDisplayedText_data() {
@@ -654,6 +404,15 @@ void TestWindow::quitClosesWindow() {
     menuEntry(f, QStringLiteral("退出"))->trigger();
     QVERIFY(!f.window->isVisible());
     QVERIFY(!f.hasSavedFile());
+}
+
+// Qt's casts, its class names and its tools see the program's own classes, not only their bases.
+void TestWindow::programClassesHaveTheirOwnMetaObject() {
+    WindowFixture f;
+    QVERIFY(qobject_cast<CropBox*>(f.find<QComboBox>(QStringLiteral("轮作作物"))));
+    QCOMPARE(f.ui->checks.metaObject()->className(), "ostrevan::EntryChecks");
+    QVERIFY(f.window->centralWidget()->layout()->metaObject() != &QLayout::staticMetaObject);
+    QVERIFY(f.ui->textResult->metaObject() != &QPlainTextEdit::staticMetaObject);
 }
 
 QTEST_MAIN(TestWindow)

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <memory>
 
 struct WindowFixture {
@@ -39,6 +40,17 @@ struct WindowFixture {
     }
 
     QString result() const { return ui->textResult->toPlainText(); }
+
+    // The format of the result area's character at the position.
+    QTextCharFormat resultFormatAt(int position) const {
+        QTextCursor cursor(ui->textResult->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    }
+
+    // No move of the focus is still to come: a check that fails on leaving an entry queues the
+    // move back to the entry of the value it emptied.
+    bool focusSettled() const { return !ui->checks.isMovingFocus(); }
 
     QByteArray savedFile() const {
         QFile file(dir.filePath(ostrevan::backupFileName()));

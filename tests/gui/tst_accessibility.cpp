@@ -39,7 +39,7 @@ QString accessibleText(QWidget* widget, QAccessible::Text text) {
 
 } // namespace
 
-class TestPeople : public QObject {
+class TestAccessibility : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
@@ -53,7 +53,7 @@ class TestPeople : public QObject {
     void hostilePasteIsKeptUpToTheLimit();
 };
 
-void TestPeople::accessibleNames_data() {
+void TestAccessibility::accessibleNames_data() {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QString>("name");
     QTest::newRow("area") << "field_area"
@@ -84,7 +84,7 @@ void TestPeople::accessibleNames_data() {
                                               << "查询结果滚动条";
 }
 
-void TestPeople::accessibleNames() {
+void TestAccessibility::accessibleNames() {
     QFETCH(QString, objectName);
     QFETCH(QString, name);
     WindowFixture f;
@@ -96,7 +96,7 @@ void TestPeople::accessibleNames() {
 // What a screen reader says for each input and button is the caption a sighted user reads above
 // it or on it: the text of the label whose buddy it is, of the caption entry above the rotation
 // variety, or of the button itself.
-void TestPeople::everyInputAndButtonNamedByItsCaption() {
+void TestAccessibility::everyInputAndButtonNamedByItsCaption() {
     WindowFixture f;
     Q_EMIT f.ui->轮作作物->activated(3); // a crop that is no caption's text
     QHash<QWidget*, QString> captions;
@@ -124,7 +124,7 @@ void TestPeople::everyInputAndButtonNamedByItsCaption() {
 // A combo box's accessible name is its current text in Qt's own interface on Linux: this one is
 // named by its caption, tells its crop as its value, is labelled by the caption too, and opens
 // its list when a screen reader asks.
-void TestPeople::dropDownNamedByCaptionValuedByCrop() {
+void TestAccessibility::dropDownNamedByCaptionValuedByCrop() {
     WindowFixture f;
     Q_EMIT f.ui->轮作作物->activated(3);
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.ui->轮作作物);
@@ -147,14 +147,14 @@ void TestPeople::dropDownNamedByCaptionValuedByCrop() {
     QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
 }
 
-void TestPeople::rotationVarietyNamedByCurrentCrop() {
+void TestAccessibility::rotationVarietyNamedByCurrentCrop() {
     WindowFixture f;
     Q_EMIT f.ui->轮作作物->activated(5);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.ui->轮作品种)->text(QAccessible::Name),
              QStringLiteral("甘蔗品种"));
 }
 
-void TestPeople::inputMethodCommitReachesTextValue() {
+void TestAccessibility::inputMethodCommitReachesTextValue() {
     WindowFixture f;
     f.ui->花生品种->setFocus();
     QTRY_VERIFY(f.ui->花生品种->hasFocus());
@@ -167,7 +167,7 @@ void TestPeople::inputMethodCommitReachesTextValue() {
     QCOMPARE(f.ui->花生品种V.get(), QStringLiteral("花育"));
 }
 
-void TestPeople::contextMenuSpeaksChinese() {
+void TestAccessibility::contextMenuSpeaksChinese() {
     if (!installQtChinese(*qApp))
         QSKIP("Qt's Simplified Chinese translation is not installed (qt6-translations-l10n)");
     WindowFixture f;
@@ -181,7 +181,7 @@ void TestPeople::contextMenuSpeaksChinese() {
 
 // A huge paste with control, bidirectional and combining characters: kept in the entry up to the
 // limit of what an entry holds, saved, and read back the same at the next start.
-void TestPeople::hostilePasteIsKeptUpToTheLimit() {
+void TestAccessibility::hostilePasteIsKeptUpToTheLimit() {
     const QString hostile = QString::fromUtf16(u"\0\u202e\u0301🥜", 5);
     const QString pasted = (hostile + QString(1 << 20, u'x')).left(inputLengthLimit);
     QByteArray saved;
@@ -201,5 +201,5 @@ void TestPeople::hostilePasteIsKeptUpToTheLimit() {
     QCOMPARE(again.ui->轮作品种V.get(), pasted);
 }
 
-QTEST_MAIN(TestPeople)
-#include "tst_people.moc"
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
