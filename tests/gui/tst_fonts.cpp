@@ -1,7 +1,8 @@
 // The program's fonts: its own faces hold every character of its texts and draw them exactly as
 // the faces they were cut from; any other character, as a user may type it, comes from the full
 // Simplified Chinese faces; and fontconfig's short configuration draws every face as the system's
-// whole configuration does, the user's own file included.
+// whole configuration does, the user's own file included. On Windows the system's font database
+// draws with Windows' own Chinese faces: there the program has no faces and no fontconfig of its own.
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "params/crops.h"
@@ -19,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#ifndef Q_OS_WIN
 #include <fontconfig/fontconfig.h>
+#endif
 
 using namespace ostrevan;
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +84,7 @@ QFont onlyFace(const QString& family, int pixelSize, bool bold) {
     return font;
 }
 
+#ifndef Q_OS_WIN
 // The face fontconfig picks for a family at a size, with every setting of its drawing.
 FcPattern* matchOf(FcConfig* config, const QString& family, int weight, double pixelSize) {
     FcPattern* pattern = FcPatternCreate();
@@ -121,6 +125,7 @@ int integerOf(const FcPattern* match, const char* object) {
     FcPatternGetInteger(match, object, 0, &value);
     return value;
 }
+#endif
 
 } // namespace
 
@@ -140,12 +145,17 @@ class TestFonts : public QObject {
 
 void TestFonts::initTestCase() {
     facesFolder = addProgramFaces();
+#ifndef Q_OS_WIN
     QVERIFY2(!facesFolder.isEmpty(), "the program's faces were not found beside the build tree");
+#endif
     QApplication::setFont(interfaceFont(QApplication::font()));
 }
 
 // Every character of the program's texts that the full face has, the program's face has too.
 void TestFonts::programFacesHoldEveryText() {
+#ifdef Q_OS_WIN
+    QSKIP("The Windows build has no faces of its own: Windows' SimSun and SimHei draw its texts");
+#endif
     const QDir folder(facesFolder);
     const QStringList files = folder.entryList({u"*.otf"_s});
     QCOMPARE(files.size(), 4);
@@ -165,6 +175,9 @@ void TestFonts::programFacesHoldEveryText() {
 }
 
 void TestFonts::programFacesDrawLikeTheirSources_data() {
+#ifdef Q_OS_WIN
+    QSKIP("The Windows build has no faces of its own: Windows' SimSun and SimHei draw its texts");
+#endif
     QTest::addColumn<QString>("programFace");
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("pixelSize");
@@ -217,17 +230,22 @@ void TestFonts::everyCharacterInSimplifiedChineseFaces() {
 }
 
 void TestFonts::shortConfigurationDrawsLikeTheSystems_data() {
+#ifdef Q_OS_WIN
+    QSKIP("fontconfig is not used on Windows: the program sets up no font configuration there");
+#else
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("weight");
     for (const QString& family : {u"Ostrevan Song"_s, u"Ostrevan Hei"_s, u"Noto Serif CJK SC"_s,
                                   u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s})
         for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
             QTest::addRow("%s %d", qPrintable(family), weight) << family << weight;
+#endif
 }
 
 // The system's whole configuration, read as fontconfig reads it when left to itself, with the
 // program's faces added, against the configuration the program set before the application.
 void TestFonts::shortConfigurationDrawsLikeTheSystems() {
+#ifndef Q_OS_WIN
     QFETCH(QString, family);
     QFETCH(int, weight);
     // A family that is not installed is matched by the substitutes the short configuration
@@ -252,6 +270,7 @@ void TestFonts::shortConfigurationDrawsLikeTheSystems() {
         FcPatternDestroy(system);
     }
     FcConfigDestroy(whole);
+#endif
 }
 
 int main(int argc, char** argv) {

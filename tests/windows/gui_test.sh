@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The window's tests (the gui tier) as a Windows user's program meets them: built for Windows and
+# run under Wine with Qt's windows platform and windowsvista style on a private virtual X display,
+# beside the same Qt libraries, plug-ins, qt.conf and Chinese translation as the program's folder.
+# Wine passes no QT_ variable to the programs it runs, so nothing chooses another platform.
+#
+# Usage: gui_test.sh BUILD-DIR FOLDER [CTEST-ARGUMENTS...]
+#   BUILD-DIR  the Windows build tree with the GUI test programs built (target gui_test_programs)
+#   FOLDER     the program's folder, as the release gathers it (its ostrevan.exe is not used)
+# WINEPREFIX, when set, names a Wine prefix to use instead of a new one.
+set -Eeuo pipefail
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+
+build=$(realpath "${1:?build dir}")
+folder=$(realpath "${2:?program folder}")
+shift 2
+root=$(realpath "$(dirname "$0")/../..")
+tests=$build/tests
+
+# The test programs find Qt's plug-ins and translation through the folder's qt.conf, which names
+# the folder of the program that reads it.
+(cd "$folder" && cp -r qt.conf platforms styles translations ./*.dll "$tests/")
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || stop_private_xvfb
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export WINEPREFIX=${WINEPREFIX:-$scratch/wine} WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=../../scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+start_private_xvfb 1920x1080x24 "$scratch" || exit 1
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# The services of the prefix stay up between the test programs.
+wineserver -p
+wineboot >/dev/null 2>&1
+
+ctest --test-dir "$build" -L gui --output-on-failure "$@"
