@@ -6,8 +6,8 @@
 //   bench_operations --write-backup DIR   (writes a backup file of a worked-with window to DIR)
 //   bench_operations --count-click CAPTION N
 //       clicks the topic N times, each after another topic's answer, for callgrind to count
-//       (bench/guard): only what runs inside countedClick, from the click to the answer painted
-//       and saved, is collected (--collect-atstart=no --toggle-collect=*countedClick*)
+//       (bench/guard, valgrind --tool=callgrind --instr-atstart=no): only from the click to the
+//       answer painted and saved is counted. Needs valgrind's header at build time.
 //
 // Output, one record a line, fields separated by tabs:
 //   operation NAME MEDIAN_MS WORST_MS HANDLER_MEDIAN_MS REPS
@@ -37,6 +37,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define OSTREVAN_CALLGRIND 1
+#endif
 
 using namespace ostrevan;
 using ostrevan::bench::summarise;
@@ -319,10 +323,19 @@ void timeConstruction(const QString& withFile, const QString& withoutFile, int r
     report(QStringLiteral("build 主界面, with backup file"), timings[1]);
 }
 
-// One click of a topic, to its answer painted (and saved): the function callgrind collects in.
-[[gnu::noinline]] void countedClick(主界面* ui, const Operation& operation) {
+// One click of a topic, to its answer painted (and saved), with callgrind counting. (Its
+// --toggle-collect, which would name this function instead, ends valgrind 3.19 here.)
+void countedClick(主界面* ui, const Operation& operation) {
+#ifdef OSTREVAN_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
     operation.trigger();
     settle(ui);
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    Q_UNUSED(ui);
+    Q_UNUSED(operation);
+    fail(QStringLiteral("built without valgrind's header (apt-get install valgrind)"));
+#endif
 }
 
 // The steady state a user meets after a few clicks (each topic's answer laid out and painted once,

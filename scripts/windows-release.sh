@@ -332,7 +332,8 @@ core_tests_under_wine() {
 gui_tests_under_wine() {
     cmake --build "$out/build" -j"$jobs" --target gui_test_programs > "$out/gui-build.log" 2>&1 \
         || { tail -n 40 "$out/gui-build.log"; exit 1; }
-    WINEPREFIX=$out/wine-tests "$root/tests/windows/gui_test.sh" "$out/build" "$out/Ostrevan"
+    WINEPREFIX=$out/wine-tests "$root/tests/windows/gui_test.sh" "$out/build" "$out/Ostrevan" \
+        "$qt_prefix/bin"
 }
 
 # The start-up variants of bench/ in a copy of the program's folder, so that they load the same

@@ -209,24 +209,36 @@ void TestFonts::programFacesDrawLikeTheirSources() {
 void TestFonts::everyCharacterInSimplifiedChineseFaces_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("faces"); // the one face that draws it is one of these
+#ifdef Q_OS_WIN
+    // Windows draws with its own 宋体 and 黑体 (Qt's own texts with Microsoft YaHei) or, where
+    // they are missing (as under Wine), with the Simplified Chinese faces listed after them.
+    const QStringList song{u"SimSun"_s, u"宋体"_s, u"Noto Serif CJK SC"_s};
+    const QStringList hei{u"SimHei"_s, u"黑体"_s, u"Noto Sans CJK SC"_s};
+    const QStringList ownSong = song, ownHei = hei, typedSong = song, typedHei = hei;
+    const QStringList qtOwn = QStringList{u"Microsoft YaHei"_s, u"微软雅黑"_s} + hei;
+#else
+    const QStringList ownSong{u"Ostrevan Song"_s}, ownHei{u"Ostrevan Hei"_s};
+    const QStringList typedSong{u"Noto Serif CJK SC"_s}, typedHei{u"Noto Sans CJK SC"_s};
+    const QStringList qtOwn = typedHei;
+#endif
     // 骨 and 龟 are drawn differently in the Japanese faces; the program shows neither.
-    QTest::newRow("宋体, the program's text")
-        << songti(18, true) << u"花生施肥"_s << "Ostrevan Song";
-    QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << "Ostrevan Song";
-    QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << "Noto Serif CJK SC";
-    QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << "Noto Serif CJK SC";
-    QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << "Ostrevan Hei";
-    QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << "Noto Sans CJK SC";
-    QTest::newRow("Qt's own texts, typed")
-        << QApplication::font() << u"骨龟"_s << "Noto Sans CJK SC";
+    QTest::newRow("宋体, the program's text") << songti(18, true) << u"花生施肥"_s << ownSong;
+    QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << ownSong;
+    QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << typedSong;
+    QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << typedSong;
+    QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << ownHei;
+    QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << typedHei;
+    QTest::newRow("Qt's own texts, typed") << QApplication::font() << u"骨龟"_s << qtOwn;
 }
 
 void TestFonts::everyCharacterInSimplifiedChineseFaces() {
     QFETCH(QFont, font);
     QFETCH(QString, text);
-    QFETCH(QString, face);
-    QCOMPARE(facesDrawing(text, font), QStringList{face});
+    QFETCH(QStringList, faces);
+    const QStringList drawing = facesDrawing(text, font);
+    QCOMPARE(drawing.size(), 1);
+    QVERIFY2(faces.contains(drawing.first()), qPrintable(drawing.first()));
 }
 
 void TestFonts::shortConfigurationDrawsLikeTheSystems_data() {

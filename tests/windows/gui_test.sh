@@ -4,22 +4,24 @@
 # beside the same Qt libraries, plug-ins, qt.conf and Chinese translation as the program's folder.
 # Wine passes no QT_ variable to the programs it runs, so nothing chooses another platform.
 #
-# Usage: gui_test.sh BUILD-DIR FOLDER [CTEST-ARGUMENTS...]
-#   BUILD-DIR  the Windows build tree with the GUI test programs built (target gui_test_programs)
-#   FOLDER     the program's folder, as the release gathers it (its ostrevan.exe is not used)
+# Usage: gui_test.sh BUILD-DIR FOLDER QT-BIN-DIR [CTEST-ARGUMENTS...]
+#   BUILD-DIR   the Windows build tree with the GUI test programs built (target gui_test_programs)
+#   FOLDER      the program's folder, as the release gathers it (its ostrevan.exe is not used)
+#   QT-BIN-DIR  the cross Qt's libraries, for Qt Test's, which the folder does not ship
 # WINEPREFIX, when set, names a Wine prefix to use instead of a new one.
 set -Eeuo pipefail
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 build=$(realpath "${1:?build dir}")
 folder=$(realpath "${2:?program folder}")
-shift 2
+qt_bin=$(realpath "${3:?Qt bin dir}")
+shift 3
 root=$(realpath "$(dirname "$0")/../..")
-tests=$build/tests
 
-# The test programs find Qt's plug-ins and translation through the folder's qt.conf, which names
-# the folder of the program that reads it.
-(cd "$folder" && cp -r qt.conf platforms styles translations ./*.dll "$tests/")
+# The test programs, in the build tree's top folder, load the libraries beside them and find Qt's
+# plug-ins and translation through the folder's qt.conf, which names the folder of the program
+# that reads it.
+(cd "$folder" && cp -r qt.conf platforms styles translations ./*.dll "$build/")
 
 scratch=$(mktemp -d)
 xvfb_pid=""
@@ -31,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEPREFIX=${WINEPREFIX:-$scratch/wine} WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="Z:${qt_bin//\//\\}" # Wine's drive Z: is /
 # shellcheck source=../../scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
 start_private_xvfb 1920x1080x24 "$scratch" || exit 1
