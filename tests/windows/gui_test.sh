@@ -43,4 +43,12 @@ wineserver -w
 wineserver -p
 wineboot >/dev/null 2>&1
 
-ctest --test-dir "$build" -L gui --output-on-failure "$@"
+rm -f "$build"/tests/gui_*.txt
+if ! ctest --test-dir "$build" -L gui --output-on-failure "$@"; then
+    # The reports of the test programs that failed, which Wine's missing console kept from ctest.
+    { grep -l '^FAIL!' "$build"/tests/gui_*.txt 2>/dev/null || true; } | while read -r report; do
+        echo "== $report"
+        grep -v '^PASS ' "$report"
+    done
+    exit 1
+fi
