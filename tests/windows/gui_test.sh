@@ -24,27 +24,50 @@ root=$(realpath "$(dirname "$0")/../..")
 (cd "$folder" && cp -r qt.conf platforms styles translations ./*.dll "$build/")
 
 scratch=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || stop_private_xvfb
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'rm -rf "$scratch"' EXIT
 
-export WINEPREFIX=${WINEPREFIX:-$scratch/wine} WINEARCH=win64 WINEDEBUG=-all
+export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="Z:${qt_bin//\//\\}" # Wine's drive Z: is /
 # shellcheck source=../../scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
-start_private_xvfb 1920x1080x24 "$scratch" || exit 1
-wineboot -i >/dev/null 2>&1
-wineserver -w
-# The services of the prefix stay up between the test programs.
-wineserver -p
-wineboot >/dev/null 2>&1
+
+# Runs ctest with ARGUMENTS on a display and in a Wine prefix of its own (the prefix's Wine server
+# keeps which window is in front, so two runs at once each need one).
+run_tests() { # NAME PREFIX ARGUMENTS...
+    local name=$1
+    xvfb_pid=""
+    export WINEPREFIX=$2
+    shift 2
+    mkdir -p "$scratch/$name"
+    trap 'wineserver -k 2>/dev/null || true; [ -z "$xvfb_pid" ] || stop_private_xvfb' EXIT
+    start_private_xvfb 1920x1080x24 "$scratch/$name" || exit 1
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    # The services of the prefix stay up between the test programs.
+    wineserver -p
+    wineboot >/dev/null 2>&1
+    ctest --test-dir "$build" -L gui --output-on-failure "$@"
+}
 
 rm -f "$build"/tests/gui_*.txt
-if ! ctest --test-dir "$build" -L gui --output-on-failure "$@"; then
+failed=""
+if [ $# -gt 0 ]; then
+    (run_tests one "${WINEPREFIX:-$scratch/wine}" "$@") || failed=1
+else
+    # Under Wine the tests spend most of their time waiting for the window system, so two halves
+    # at once take about half as long on two cores: the window's own tests and the checks on one
+    # display, the rest on the other.
+    (run_tests one "${WINEPREFIX:-$scratch/wine}" -R 'tst_(window|checks|fonts|people)$' \
+        >"$scratch/one.log" 2>&1) &
+    one=$!
+    (run_tests two "$scratch/wine-two" -E 'tst_(window|checks|fonts|people)$' \
+        >"$scratch/two.log" 2>&1) &
+    two=$!
+    wait "$one" || failed=1
+    wait "$two" || failed=1
+    cat "$scratch/one.log" "$scratch/two.log"
+fi
+if [ -n "$failed" ]; then
     # The reports of the test programs that failed, which Wine's missing console kept from ctest.
     { grep -l '^FAIL!' "$build"/tests/gui_*.txt 2>/dev/null || true; } | while read -r report; do
         echo "== $report"
