@@ -2,7 +2,7 @@
 // the faces they were cut from; any other character, as a user may type it, comes from the full
 // Simplified Chinese faces; and fontconfig's short configuration draws every face as the system's
 // whole configuration does, the user's own file included. On Windows the system's font database
-// draws with Windows' own Chinese faces: there the program has no faces and no fontconfig of its own.
+// draws with Windows' own Chinese faces: the program has neither faces nor fontconfig there.
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "params/crops.h"
