@@ -24,11 +24,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) \
-        || { echo "Not a git checkout: give the commit's time in SOURCE_DATE_EPOCH" >&2; exit 1; }
-fi
-export SOURCE_DATE_EPOCH
 
 mode=release
 case "${1:-}" in
@@ -360,7 +355,14 @@ main() {
         xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
     build_qt
     [ "$mode" = qt ] && { stage; return; }
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) \
+            || { echo "Not a git checkout: give the commit's time in SOURCE_DATE_EPOCH" >&2; exit 1; }
+    fi
+    export SOURCE_DATE_EPOCH
     mkdir -p "$out"
+    # Kept for tests/windows/reproducible_test.sh, whose second build must take the same time.
+    echo "$SOURCE_DATE_EPOCH" >"$out/source-date-epoch"
     build_program
     gather_folder
     if [ "$mode" = bench ]; then

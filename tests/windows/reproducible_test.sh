@@ -21,6 +21,10 @@ files=("$base.zip")
 for file in "${files[@]}"; do
     [ -f "$first/$file" ] || { echo "no $first/$file: build the release first" >&2; exit 1; }
 done
+# The build time the first build took (scripts/windows-release.sh keeps it beside the release).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && [ -f "$first/source-date-epoch" ]; then
+    SOURCE_DATE_EPOCH=$(cat "$first/source-date-epoch")
+fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 
 scratch=$(mktemp -d)
