@@ -4,6 +4,10 @@
 //
 //   bench_operations [--reps N]
 //   bench_operations --write-backup DIR   (writes a backup file of a worked-with window to DIR)
+//   bench_operations --count-click CAPTION N
+//       clicks the topic N times, each after another topic's answer, for callgrind to count
+//       (bench/guard, valgrind --tool=callgrind --instr-atstart=no): only from the click to the
+//       answer painted and saved is counted. Needs valgrind's header at build time.
 //
 // Output, one record a line, fields separated by tabs:
 //   operation NAME MEDIAN_MS WORST_MS HANDLER_MEDIAN_MS REPS
@@ -26,12 +30,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define OSTREVAN_CALLGRIND 1
+#endif
 
 using namespace ostrevan;
 using ostrevan::bench::summarise;
@@ -314,6 +323,51 @@ void timeConstruction(const QString& withFile, const QString& withoutFile, int r
     report(QStringLiteral("build 主界面, with backup file"), timings[1]);
 }
 
+// One click of a topic, to its answer painted (and saved), with callgrind counting. (Its
+// --toggle-collect, which would name this function instead, ends valgrind 3.19 here.)
+void countedClick(主界面* ui, const Operation& operation) {
+#ifdef OSTREVAN_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    operation.trigger();
+    settle(ui);
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    Q_UNUSED(ui);
+    Q_UNUSED(operation);
+    fail(QStringLiteral("built without valgrind's header (apt-get install valgrind)"));
+#endif
+}
+
+// The steady state a user meets after a few clicks (each topic's answer laid out and painted once,
+// the file saved once), then the topic clicked after another topic's answer each time.
+int countClicks(const QString& caption, int times) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        fail(QStringLiteral("no scratch directory"));
+    QDir::setCurrent(scratch.path());
+    Window window;
+    const std::vector<Operation> operations = userOperations(*window.frame, window.ui);
+    const auto counted = std::find_if(operations.begin(), operations.end(),
+                                      [&](const Operation& o) { return o.name == caption; });
+    if (counted == operations.end() || counted->name == operations.front().name)
+        fail(QStringLiteral("no topic to count: ") + caption);
+    for (int round = 0; round < warmupReps; ++round)
+        for (const Operation& operation : operations) {
+            operation.trigger();
+            settle(window.ui);
+        }
+    for (int i = 0; i < times; ++i) {
+        operations.front().trigger();
+        settle(window.ui);
+        const int revision = window.ui->textResult->document()->revision();
+        countedClick(window.ui, *counted);
+        if (window.ui->textResult->document()->revision() == revision)
+            fail(caption + QStringLiteral(" did not change the result area"));
+    }
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+}
+
 // The file a start-up with a backup file reads: saved by the program itself.
 int writeSampleBackup(const QString& dir) {
     QDir::setCurrent(dir);
@@ -332,6 +386,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--write-backup")); at > 0)
         return writeSampleBackup(arguments.value(at + 1));
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--count-click")); at > 0)
+        return countClicks(arguments.value(at + 1), arguments.value(at + 2).toInt());
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--reps")); at > 0)
         reps = arguments.value(at + 1).toInt();
     std::printf("qt\t%s\n", qVersion());

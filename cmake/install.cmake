@@ -1,7 +1,8 @@
 # Installation and the Debian package. `cmake --install` lays the program out the Debian way
 # (GNUInstallDirs): the binary, its desktop entry, its icon in the hicolor theme and its AppStream
 # metainfo. `cpack` in the build tree makes the .deb; its dependencies on shared libraries come
-# from dpkg-shlibdeps, and the CJK fonts, which no library names, are added by hand.
+# from dpkg-shlibdeps, and the CJK fonts, which no library names, are added by hand. SHA256SUMS is
+# written beside the package (cmake/sha256sums.cmake).
 include(GNUInstallDirs)
 
 set(OSTREVAN_APP_ID org.example.ostrevan)
@@ -44,4 +45,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # text shows as boxes. Qt's own Chinese texts (the entries' context menu) are welcome, not needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/sha256sums.cmake)
 include(CPack)

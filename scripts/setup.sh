@@ -14,10 +14,11 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           qt6-translations-l10n xvfb x11-utils)
 if [ "${1:-}" = --tests ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
-    # checks; .ci/run: clang with libFuzzer, and llvm to symbolize sanitizer reports; the format
-    # check: clang-format of one version (scripts/check-format.sh).
+    # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
+    # for the start-up's budget (bench/guard); the format check: clang-format of one version
+    # (scripts/check-format.sh).
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm clang-format-14)
+               clang libclang-rt-14-dev llvm valgrind clang-format-14)
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -3,7 +3,9 @@
 # the program for x86_64 Windows, its folder, a ZIP and an NSIS installer in build/windows/.
 #
 #   scripts/windows-release.sh            build the release
-#   scripts/windows-release.sh --test     build it, then install and run it under Wine on Xvfb
+#   scripts/windows-release.sh --test     build it, then install and run it under Wine on Xvfb,
+#                                         and run the core and GUI tests under Wine
+#   scripts/windows-release.sh --zip      only the program, its folder and the ZIP
 #   scripts/windows-release.sh --qt-only  only the cross-built Qt (the long first stage)
 #   scripts/windows-release.sh --check-cache  only whether the cached cross Qt may be used
 #   scripts/windows-release.sh --bench    only the program's folder with the start-up benchmark
@@ -13,6 +15,12 @@
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
 # A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
 # an error: CI never builds it.
+#
+# The ZIP and the installer are the same bytes whoever builds them from one commit, in whatever
+# folder, at whatever time: the commit's time (SOURCE_DATE_EPOCH, when not given) stands for the
+# build time in the binaries and as every file's time in the archives, no path of the build
+# machine goes into a binary, and the archives hold their files in one order with one mode.
+# SHA256SUMS beside them lists their checksums.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,7 +32,8 @@ case "${1:-}" in
     --qt-only) mode=qt ;;
     --check-cache) mode=check ;;
     --bench) mode=bench ;;
-    *) echo "usage: $0 [--test|--qt-only|--check-cache|--bench]" >&2; exit 2 ;;
+    --zip) mode=zip ;;
+    *) echo "usage: $0 [--test|--zip|--qt-only|--check-cache|--bench]" >&2; exit 2 ;;
 esac
 
 cache=${OSTREVAN_WINDOWS_CACHE:-$HOME/.cache/ostrevan-windows}
@@ -212,9 +221,12 @@ make_icon() {
 build_program() {
     stage "program"
     make_icon
+    # The source and build folders are named relative to the source in whatever the compiler keeps
+    # of them (assertions' file names, debug information before the strip).
     cmake -S "$root" -B "$out/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" \
         -DCMAKE_PREFIX_PATH="$qt_prefix;$(nlohmann_prefix)" \
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
@@ -259,20 +271,40 @@ gather_folder() {
        "$dir/licenses/gcc-runtime-copyright.txt"
     cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dir/licenses/mingw-w64-copyright.txt"
     cp /usr/share/doc/nlohmann-json3-dev/copyright "$dir/licenses/nlohmann-json-copyright.txt"
+    # One mode and one time, the commit's, for every file and folder: the archives keep both.
+    chmod -R u=rwX,go=rX "$dir"
+    find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
     du -sh "$dir"
 }
 
-pack() {
-    stage "ZIP and installer"
-    local version base
-    version=$(sed -n 's/^project(Ostrevan VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-    base=ostrevan-$version-win64
-    rm -f "$out/$base.zip" "$out/$base-setup.exe"
-    (cd "$out" && zip -qr9 "$base.zip" Ostrevan)
+release_base() {
+    echo "ostrevan-$(sed -n 's/^project(Ostrevan VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")-win64"
+}
+
+# The files in one order, without the owner's ids and the extra Unix times, and the times (which
+# a ZIP keeps as local time) read in UTC.
+pack_zip() {
+    stage "ZIP"
+    local base
+    base=$(release_base)
+    rm -f "$out/$base.zip" "$out/SHA256SUMS"
+    (cd "$out" && find Ostrevan | LC_ALL=C sort | TZ=UTC zip -qX9 -@ "$base.zip")
+    ls -l "$out/$base.zip"
+}
+
+pack_installer() {
+    stage "installer"
+    local base version
+    base=$(release_base)
+    version=${base#ostrevan-}
+    version=${version%-win64}
+    rm -f "$out/$base-setup.exe"
     makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSOURCE_DIR="$out/Ostrevan" \
         -DICON="$out/ostrevan.ico" -DOUTFILE="$out/$base-setup.exe" \
         "$root/packaging/windows/ostrevan.nsi"
-    ls -l "$out/$base.zip" "$out/$base-setup.exe"
+    (cd "$out" && sha256sum "$base.zip" "$base-setup.exe" >SHA256SUMS)
+    ls -l "$out/$base-setup.exe"
+    cat "$out/SHA256SUMS"
 }
 
 # The rules that need no window, built for Windows and run there: reading decimals, dates and the
@@ -289,6 +321,14 @@ core_tests_under_wine() {
     WINEPREFIX=$out/wine-tests wineserver -w 2>/dev/null || true
     # The save and the move aside when another process holds the file, and other faults.
     WINEPREFIX=$out/wine-tests "$root/tests/windows/save_test.sh" "$out/build" "$qt_prefix/bin"
+}
+
+# The window's tests on Windows' own platform (tests/windows/gui_test.sh).
+gui_tests_under_wine() {
+    cmake --build "$out/build" -j"$jobs" --target gui_test_programs > "$out/gui-build.log" 2>&1 \
+        || { tail -n 40 "$out/gui-build.log"; exit 1; }
+    WINEPREFIX=$out/wine-tests "$root/tests/windows/gui_test.sh" "$out/build" "$out/Ostrevan" \
+        "$qt_prefix/bin"
 }
 
 # The start-up variants of bench/ in a copy of the program's folder, so that they load the same
@@ -315,7 +355,14 @@ main() {
         xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
     build_qt
     [ "$mode" = qt ] && { stage; return; }
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) \
+            || { echo "Not a git checkout: give the commit's time in SOURCE_DATE_EPOCH" >&2; exit 1; }
+    fi
+    export SOURCE_DATE_EPOCH
     mkdir -p "$out"
+    # Kept for tests/windows/reproducible_test.sh, whose second build must take the same time.
+    echo "$SOURCE_DATE_EPOCH" >"$out/source-date-epoch"
     build_program
     gather_folder
     if [ "$mode" = bench ]; then
@@ -324,11 +371,15 @@ main() {
         stage
         return
     fi
-    pack
+    pack_zip
+    [ "$mode" = zip ] && { stage; return; }
+    pack_installer
     if [ "$mode" = test ]; then
-        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3
+        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3 unzip
         stage "core tests under Wine"
         core_tests_under_wine
+        stage "GUI tests under Wine"
+        gui_tests_under_wine
         stage "installer under Wine"
         "$root/tests/windows/wine_test.sh" "$out" "$root"
     fi

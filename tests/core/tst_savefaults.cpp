@@ -3,10 +3,11 @@
 // save. Whatever happens, the file that was there before survives whole.
 //
 // The faults are brought about for real where this system allows it, and for root too, whom
-// permissions alone would not stop (CI runs as root).
+// permissions alone would not stop (CI runs as root). Built for Windows, the kill and the folder in
+// the file's place run under Wine; tests/windows/save_test.sh brings about Windows' other faults.
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
-#include "backup/backup.h"
 #include "util/dirlisting.h"
 #include "util/records.h"
 
@@ -17,13 +18,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <csignal>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <csignal>
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 using namespace ostrevan;
 
@@ -43,6 +46,7 @@ QString systemError(const char* what) {
            QString::fromLocal8Bit(strerror(errno));
 }
 
+#ifdef Q_OS_LINUX
 // Root passes every permission check through CAP_DAC_OVERRIDE. Taking it out of the effective set
 // of this thread, while it stays permitted, makes the permission bits count until it is put back.
 class OverrideDropped {
@@ -92,6 +96,14 @@ class FileSizeLimited {
     void (*previousHandler_)(int) = SIG_DFL;
     bool set_ = false;
 };
+#else
+// A process on Windows has no permission check to pass by, nor a file-size limit of its own.
+struct OverrideDropped {};
+struct FileSizeLimited {
+    explicit FileSizeLimited(long) {}
+    bool isSet() const { return false; }
+};
+#endif
 
 // A directory whose next save meets one fault. prepare() lays out the directory with the old
 // backup file (or a folder in its place), arm() brings the fault about; either answers why not
@@ -106,6 +118,10 @@ class FaultSite {
     const QDir& dir() const { return dir_; }
 
     QString prepare() {
+#ifndef Q_OS_LINUX
+        if (fault_ == Fault::FullDisk || fault_ == Fault::FileSizeLimit)
+            return QStringLiteral("a disk of a test's own and a file-size limit are Linux's");
+#endif
         if (fault_ == Fault::FullDisk && !mountSmallDisk())
             return systemError("cannot mount an 8 KiB tmpfs here (the file-size limit row covers "
                                "a write that stops half-way)");
@@ -140,6 +156,9 @@ class FaultSite {
                                      QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 
     bool mountSmallDisk() {
+#ifndef Q_OS_LINUX
+        return false;
+#else
         const QString path = temporary_.filePath(QStringLiteral("disk"));
         if (!QDir().mkdir(path))
             return false;
@@ -148,6 +167,7 @@ class FaultSite {
         if (mounted_)
             dir_ = QDir(path);
         return mounted_;
+#endif
     }
 
     QString makeReadOnly() {
@@ -169,8 +189,10 @@ class FaultSite {
 
     void undo() {
         disarm();
+#ifdef Q_OS_LINUX
         if (mounted_)
             umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+#endif
     }
 
     Fault fault_;
@@ -200,7 +222,7 @@ class SaveLoop {
             if (!process_.waitForReadyRead(30 * 1000))
                 return false;
         }
-        return process_.readLine() == "ready\n";
+        return process_.readLine().trimmed() == "ready"; // "\r\n" on Windows
     }
     QString failure() const { return process_.errorString(); }
 

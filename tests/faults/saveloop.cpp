@@ -9,9 +9,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <csignal>
 #include <cstdio>
+#ifdef Q_OS_LINUX
+#include <csignal>
 #include <sys/prctl.h>
+#endif
 
 using namespace ostrevan;
 
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: faults_saveloop DIRECTORY FIRST-NUMBER VARIETY-LENGTH\n");
         return 2;
     }
+#ifdef Q_OS_LINUX
     prctl(PR_SET_PDEATHSIG, SIGKILL); // the test that started it is its only reader
+#endif
     // The program saves by the bare file name, in its working directory.
     if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
         return 2;

@@ -208,8 +208,10 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft() {
     f.ui->NV.setQuietly(nitrogen); // as it stands, its check not yet run
     WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
     WindowFixture::clickInto(f.ui->N);
-    QTRY_VERIFY(QApplication::focusWidget() == f.window->findChild<QWidget*>(focusEndsIn));
-    QTRY_VERIFY(f.focusSettled());
+    // The click puts the focus into N at once; the moves of the failed checks follow from the
+    // event loop one after the other (slowly under Wine, where each is a round of window calls).
+    QTRY_VERIFY(f.focusSettled() &&
+                QApplication::focusWidget() == f.window->findChild<QWidget*>(focusEndsIn));
     QCOMPARE(QApplication::focusWidget()->objectName(), focusEndsIn);
     QCOMPARE(f.ui->field_area->text(), QString());
     QVERIFY(!f.ui->checks.isOn(f.ui->field_area));

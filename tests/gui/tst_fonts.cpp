@@ -1,7 +1,8 @@
 // The program's fonts: its own faces hold every character of its texts and draw them exactly as
 // the faces they were cut from; any other character, as a user may type it, comes from the full
 // Simplified Chinese faces; and fontconfig's short configuration draws every face as the system's
-// whole configuration does, the user's own file included.
+// whole configuration does, the user's own file included. On Windows the system's font database
+// draws with Windows' own Chinese faces: the program has neither faces nor fontconfig there.
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "params/crops.h"
@@ -19,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#ifndef Q_OS_WIN
 #include <fontconfig/fontconfig.h>
+#endif
 
 using namespace ostrevan;
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +84,7 @@ QFont onlyFace(const QString& family, int pixelSize, bool bold) {
     return font;
 }
 
+#ifndef Q_OS_WIN
 // The face fontconfig picks for a family at a size, with every setting of its drawing.
 FcPattern* matchOf(FcConfig* config, const QString& family, int weight, double pixelSize) {
     FcPattern* pattern = FcPatternCreate();
@@ -121,6 +125,7 @@ int integerOf(const FcPattern* match, const char* object) {
     FcPatternGetInteger(match, object, 0, &value);
     return value;
 }
+#endif
 
 } // namespace
 
@@ -140,12 +145,17 @@ class TestFonts : public QObject {
 
 void TestFonts::initTestCase() {
     facesFolder = addProgramFaces();
+#ifndef Q_OS_WIN
     QVERIFY2(!facesFolder.isEmpty(), "the program's faces were not found beside the build tree");
+#endif
     QApplication::setFont(interfaceFont(QApplication::font()));
 }
 
 // Every character of the program's texts that the full face has, the program's face has too.
 void TestFonts::programFacesHoldEveryText() {
+#ifdef Q_OS_WIN
+    QSKIP("The Windows build has no faces of its own: Windows' SimSun and SimHei draw its texts");
+#endif
     const QDir folder(facesFolder);
     const QStringList files = folder.entryList({u"*.otf"_s});
     QCOMPARE(files.size(), 4);
@@ -165,6 +175,9 @@ void TestFonts::programFacesHoldEveryText() {
 }
 
 void TestFonts::programFacesDrawLikeTheirSources_data() {
+#ifdef Q_OS_WIN
+    QSKIP("The Windows build has no faces of its own: Windows' SimSun and SimHei draw its texts");
+#endif
     QTest::addColumn<QString>("programFace");
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("pixelSize");
@@ -196,38 +209,55 @@ void TestFonts::programFacesDrawLikeTheirSources() {
 void TestFonts::everyCharacterInSimplifiedChineseFaces_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("faces"); // the one face that draws it is one of these
+#ifdef Q_OS_WIN
+    // Windows draws with its own 宋体 and 黑体 (Qt's own texts with Microsoft YaHei) or, where
+    // they are missing (as under Wine), with the Simplified Chinese faces listed after them.
+    const QStringList song{u"SimSun"_s, u"宋体"_s, u"Noto Serif CJK SC"_s};
+    const QStringList hei{u"SimHei"_s, u"黑体"_s, u"Noto Sans CJK SC"_s};
+    const QStringList ownSong = song, ownHei = hei, typedSong = song, typedHei = hei;
+    const QStringList qtOwn = QStringList{u"Microsoft YaHei"_s, u"微软雅黑"_s} + hei;
+#else
+    const QStringList ownSong{u"Ostrevan Song"_s}, ownHei{u"Ostrevan Hei"_s};
+    const QStringList typedSong{u"Noto Serif CJK SC"_s}, typedHei{u"Noto Sans CJK SC"_s};
+    const QStringList qtOwn = typedHei;
+#endif
     // 骨 and 龟 are drawn differently in the Japanese faces; the program shows neither.
-    QTest::newRow("宋体, the program's text")
-        << songti(18, true) << u"花生施肥"_s << "Ostrevan Song";
-    QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << "Ostrevan Song";
-    QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << "Noto Serif CJK SC";
-    QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << "Noto Serif CJK SC";
-    QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << "Ostrevan Hei";
-    QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << "Noto Sans CJK SC";
-    QTest::newRow("Qt's own texts, typed")
-        << QApplication::font() << u"骨龟"_s << "Noto Sans CJK SC";
+    QTest::newRow("宋体, the program's text") << songti(18, true) << u"花生施肥"_s << ownSong;
+    QTest::newRow("宋体, a date") << songti(16, true) << u"2026-03-01"_s << ownSong;
+    QTest::newRow("宋体, typed") << songti(18) << u"骨龟"_s << typedSong;
+    QTest::newRow("宋体 bold, typed") << songti(18, true) << u"骨龟"_s << typedSong;
+    QTest::newRow("黑体, the program's text") << heiti(12, true) << u"资助"_s << ownHei;
+    QTest::newRow("黑体, typed") << heiti(12, true) << u"骨龟"_s << typedHei;
+    QTest::newRow("Qt's own texts, typed") << QApplication::font() << u"骨龟"_s << qtOwn;
 }
 
 void TestFonts::everyCharacterInSimplifiedChineseFaces() {
     QFETCH(QFont, font);
     QFETCH(QString, text);
-    QFETCH(QString, face);
-    QCOMPARE(facesDrawing(text, font), QStringList{face});
+    QFETCH(QStringList, faces);
+    const QStringList drawing = facesDrawing(text, font);
+    QCOMPARE(drawing.size(), 1);
+    QVERIFY2(faces.contains(drawing.first()), qPrintable(drawing.first()));
 }
 
 void TestFonts::shortConfigurationDrawsLikeTheSystems_data() {
+#ifdef Q_OS_WIN
+    QSKIP("fontconfig is not used on Windows: the program sets up no font configuration there");
+#else
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("weight");
     for (const QString& family : {u"Ostrevan Song"_s, u"Ostrevan Hei"_s, u"Noto Serif CJK SC"_s,
                                   u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s})
         for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD})
             QTest::addRow("%s %d", qPrintable(family), weight) << family << weight;
+#endif
 }
 
 // The system's whole configuration, read as fontconfig reads it when left to itself, with the
 // program's faces added, against the configuration the program set before the application.
 void TestFonts::shortConfigurationDrawsLikeTheSystems() {
+#ifndef Q_OS_WIN
     QFETCH(QString, family);
     QFETCH(int, weight);
     // A family that is not installed is matched by the substitutes the short configuration
@@ -252,6 +282,7 @@ void TestFonts::shortConfigurationDrawsLikeTheSystems() {
         FcPatternDestroy(system);
     }
     FcConfigDestroy(whole);
+#endif
 }
 
 int main(int argc, char** argv) {

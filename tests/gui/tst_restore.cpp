@@ -11,14 +11,16 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <csignal>
 #include <cstdio>
+#ifdef Q_OS_UNIX
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace ostrevan;
 
@@ -56,6 +58,7 @@ QStringList values(const char* text) {
     return QString::fromUtf8(text).split(u'|');
 }
 
+#ifdef Q_OS_UNIX
 // Enters a directory by its bytes for as long as it lives: a name that is not valid UTF-8 cannot
 // be handed over as a QString.
 class WorkingDirectory {
@@ -121,6 +124,7 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes) {
                          std::size_t(bytes.size());
     return std::fclose(file) == 0 && written;
 }
+#endif
 
 const char* const defaults2020 =
     "50|93|23|132|2.0|30.42|6.0|2020-03-01|Dunmar 12|水稻|Selvane|水稻品种|2271";
@@ -409,8 +413,8 @@ void TestRestore::temporaryFilesOfKilledSavesRemovedAtStart() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
+    QProcess ended; // this program again, which lists its test functions and ends
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
     QVERIFY(ended.waitForStarted());
     const qint64 gone = ended.processId();
     QVERIFY(ended.waitForFinished());
@@ -447,6 +451,9 @@ void TestRestore::valueLongerThanAnEntryStartsEmpty() {
 // A folder copied from a system that names files in GBK: the program, started in it, restores from
 // and saves to the file there.
 void TestRestore::workingDirectoryNotValidUtf8() {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows names files in UTF-16: no folder name there is invalid as text");
+#else
     const QTemporaryDir temporary;
     ByteNamedDirectory folder{QFile::encodeName(temporary.path()) + "/\xbb\xa8\xc9\xfa"}; // 花生
     QCOMPARE(::mkdir(folder.path.constData(), 0700), 0);
@@ -466,11 +473,15 @@ void TestRestore::workingDirectoryNotValidUtf8() {
     QCOMPARE(saved->value(0), QStringLiteral("12"));
     QCOMPARE(saved->value(1), QStringLiteral("81"));
     QCOMPARE(folder.names(), QList<QByteArray>{QFile::encodeName(backupFileName())});
+#endif
 }
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail
 // for root too, where permissions would not.
 void TestRestore::failedSaveKeepsOldFile() {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit; tests/windows/save_test.sh fails its saves instead");
+#else
     const QByteArray old = fixture(QStringLiteral("default-2020.txt"));
     WindowFixture f(old);
     f.ui->花生品种V.set(QString(4096, u'x'));
@@ -485,6 +496,7 @@ void TestRestore::failedSaveKeepsOldFile() {
     QVERIFY(!f.result().isEmpty());
     QCOMPARE(f.savedFile(), old);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{backupFileName()});
+#endif
 }
 
 void TestRestore::saveIntoVanishedDirectoryIsDropped() {
