@@ -82,24 +82,28 @@ start_private_xvfb()
     done
 }
 
-# wait_for_window PID SECONDS: waits until the program run by process PID shows its window titled
-# "Ostrevan", mapped, on $DISPLAY, and sets window to its id (decimal, as xdotool and the window
-# grabber take it). Returns 1, saying why on stderr, when the process ends first or the time runs
-# out. Needs xwininfo (x11-utils), which ./run installs too.
+# wait_for_window PID SECONDS: waits until a window titled "Ostrevan" is mapped on $DISPLAY and
+# sets window to its id (decimal, as xdotool and the window grabber take it). PID is the process
+# that runs the program, or - where none can be watched (a program that Wine starts through
+# another process): the wait then ends early only when the process ends. Returns 1, saying why on
+# stderr, when the process ends first or the time runs out. Needs xwininfo (x11-utils), which
+# ./run installs too.
 wait_for_window()
 {
-    local pid=${1:?process} seconds=${2:?seconds} info="" id=""
+    local pid=${1:?process or -} seconds=${2:?seconds} id=""
     local deadline=$((SECONDS + seconds))
     window=""
     while [ "$SECONDS" -lt "$deadline" ]; do
-        process_is_running "$pid" ||
+        [ "$pid" = - ] || process_is_running "$pid" ||
             { echo "the program ended before it showed its window" >&2; return 1; }
-        info=$(xwininfo -name Ostrevan 2>/dev/null) || info=""
-        if grep -q 'Map State: IsViewable' <<<"$info"; then
-            id=$(sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\) .*/\1/p' <<<"$info")
-            window=$((id))
-            return 0
-        fi
+        # Every window of that title, mapped or not; the first one shown is the program's.
+        for id in $(xwininfo -root -tree 2>/dev/null |
+            sed -n 's/^ *\(0x[0-9a-f]*\) "Ostrevan": .*/\1/p'); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+                window=$((id))
+                return 0
+            fi
+        done
         sleep 0.1
     done
     echo "no window titled Ostrevan within $seconds s" >&2

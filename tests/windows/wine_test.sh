@@ -17,7 +17,7 @@ out=$(realpath "${1:?out dir}")
 root=$(realpath "${2:?source dir}")
 setup=$(find "$out" -maxdepth 1 -name 'ostrevan-*-win64-setup.exe' | head -n1)
 [ -n "$setup" ] || { echo "no installer in $out" >&2; exit 1; }
-readonly title_pattern='^Ostrevan$' backup_name=Ostrevanbackdata.txt
+readonly backup_name=Ostrevanbackdata.txt
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 seconds_since() { awk -v start="$1" -v now="$(date +%s%N)" 'BEGIN { printf "%.2f", (now - start) / 1e9 }'; }
@@ -92,13 +92,7 @@ inputs_unix=$(documents_folder)/Ostrevan
 
 # Waits for the window with the program's title; prints its id.
 find_window() { # SECONDS
-    local deadline=$(($(date +%s) + $1)) id
-    while [ "$(date +%s)" -lt "$deadline" ]; do
-        id=$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
+    wait_for_window - "$1" 2>/dev/null && echo "$window"
 }
 
 # Focus is in the growth-days entry at start; ten Tabs reach 施肥技术 (the rotation-variety caption
