@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,15 +56,26 @@ QLayout* windowColumnOf(const QWidget* contents) {
     return contents->window()->findChild<QWidget*>(windowColumnName)->layout();
 }
 
+// The height of one line of the area in that font: laid out, as the area lays out its lines, with
+// Chinese characters and punctuation and Latin letters, since the Chinese ones may come from a
+// fallback face whose line is higher than the font's own (Windows' faces), and with the line's
+// leading.
+qreal lineHeight(const QFont& font) {
+    QTextLayout layout(u"国、（：）Ag"_s, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return std::max(line.height(), QFontMetricsF(font).lineSpacing());
+}
+
 // The height of the result area's border and margins and three lines of advice, the most that
 // the advice's lines (base and "tag1" style) take.
 int threeLinesHigh(const QPlainTextEdit* area) {
     qreal line = 0;
-    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1}) {
-        const QFontMetricsF metrics(style == TextStyle::Base ? area->font()
-                                                             : styleFormat(style).font());
-        line = std::max(line, metrics.height());
-    }
+    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1})
+        line = std::max(line, lineHeight(style == TextStyle::Base ? area->font()
+                                                                  : styleFormat(style).font()));
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
     return margins + qCeil(3 * line) + 1;
 }
