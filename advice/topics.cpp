@@ -1,11 +1,11 @@
 #include "advice/topics.h"
 
-#include "advice/calcium.h"
 #include "advice/about.h"
-#include "common/identity.h"
-#include "common/strings.h"
+#include "advice/calcium.h"
 #include "advice/seedamount.h"
 #include "advice/texts.h"
+#include "common/identity.h"
+#include "common/strings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,13 +2,13 @@
 
 #include "app/windowparts.h"
 
-#include "common/identity.h"
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
-#include "params/widgets/cropbox.h"
+#include "common/identity.h"
 #include "params/dates.h"
+#include "params/widgets/cropbox.h"
 #include "params/widgets/panels.h"
-#include "backup/backup.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

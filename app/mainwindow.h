@@ -1,8 +1,8 @@
 #pragma once
 
 #include "advice/topics.h"
-#include "params/widgets/entrychecks.h"
 #include "params/inputs.h"
+#include "params/widgets/entrychecks.h"
 #include "params/widgets/textvalue.h"
 
 #include <QDate>

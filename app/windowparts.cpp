@@ -11,12 +11,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -74,8 +74,8 @@ qreal lineHeight(const QFont& font) {
 int threeLinesHigh(const QPlainTextEdit* area) {
     qreal line = 0;
     for (TextStyle style : {TextStyle::Base, TextStyle::Tag1})
-        line = std::max(line, lineHeight(style == TextStyle::Base ? area->font()
-                                                                  : styleFormat(style).font()));
+        line = std::max(
+            line, lineHeight(style == TextStyle::Base ? area->font() : styleFormat(style).font()));
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
     return margins + qCeil(3 * line) + 1;
 }

@@ -40,9 +40,8 @@ std::wstring programFolder() {
 }
 
 bool sameFolder(const std::wstring& a, const std::wstring& b) {
-    return !a.empty() &&
-           CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) ==
-               CSTR_EQUAL;
+    return !a.empty() && CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()),
+                                              TRUE) == CSTR_EQUAL;
 }
 
 // The known folder's present path (the registry's, so a moved Documents is found where it went).

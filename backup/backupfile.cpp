@@ -1,9 +1,9 @@
 #include "backup/backupfile.h"
 
-#include "common/identity.h"
 #include "backup/backuprecord.h"
 #include "backup/platformfile.h"
 #include "backup/recordreader.h"
+#include "common/identity.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -15,9 +15,9 @@
 #include "stats.h"
 
 #include "app/mainwindow.h"
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "params/dates.h"
-#include "backup/backup.h"
 #include "params/widgets/cropbox.h"
 
 #include <QAbstractTextDocumentLayout>

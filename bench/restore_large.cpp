@@ -13,9 +13,9 @@
 // restore's own share, to be set against the file's size.
 #include "stats.h"
 
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
-#include "backup/backup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

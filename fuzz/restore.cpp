@@ -7,11 +7,11 @@
 // aside whole by the next save, which then reads back; every value the restore gives back comes
 // back unchanged from the next save; the caption is the crop followed by "品种" whatever the crop
 // holds.
-#include "backup/backup.h"
 #include "advice/topics.h"
-#include "fuzz/inputs.h"
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
+#include "fuzz/inputs.h"
 #include "params/dates.h"
 #include "params/inputs.h"
 

@@ -1,7 +1,7 @@
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
 #include "backup/recordreader.h"
-#include "backup/backup.h"
 #include "util/dirlisting.h"
 #include "util/fixtures.h"
 #include "util/records.h"

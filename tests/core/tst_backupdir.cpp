@@ -1,9 +1,9 @@
 // What the start-up and a save do to the directory of the backup file: an unreadable file is moved
 // aside by the save that replaces it, never earlier, never over anything, never through a link.
+#include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
 #include "backup/platformfile.h"
-#include "backup/backup.h"
 #include "util/dirlisting.h"
 #include "util/records.h"
 

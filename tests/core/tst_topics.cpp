@@ -1,10 +1,10 @@
 // Which text each topic chooses from the input it reads, whether it shows, clears or leaves the
 // area, its style, and the topic table: where each topic stands and whether it saves.
 #include "advice/about.h"
-#include "common/identity.h"
-#include "common/strings.h"
 #include "advice/texts.h"
 #include "advice/topics.h"
+#include "common/identity.h"
+#include "common/strings.h"
 
 #include <QSet>
 #include <QTest>

@@ -4,8 +4,8 @@
 // Usage: faults_saveloop DIRECTORY FIRST-NUMBER VARIETY-LENGTH
 // Writes "ready" on standard output once the first save is done. Exits 1 when a save fails, 2 on a
 // usage error, 0 after a minute, so that a loop whose test has died does not run on for ever.
-#include "util/records.h"
 #include "backup/backupfile.h"
+#include "util/records.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -7,8 +7,8 @@
 // it restores nothing), as the window saves after its start. Like the program, it ignores the
 // file-size signal. Exits 0 when the record was written, 1 when the save was dropped (saying why
 // on standard error), 2 on a usage error.
-#include "backup/platformfile.h"
 #include "backup/backup.h"
+#include "backup/platformfile.h"
 #include "util/records.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
-#include "backup/backupfile.h"
 #include "backup/backup.h"
+#include "backup/backupfile.h"
 #include "params/widgets/cropbox.h"
 #include "util/dirlisting.h"
 #include "util/fixtures.h"

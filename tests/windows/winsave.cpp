@@ -56,8 +56,7 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: win_save save PATH TEXT [HOLD-MS] | keep-aside DIR [HOLD-MS]\n", stderr);
         return 2;
     }
-    const QString path =
-        save ? args[1] : QDir(args[1]).filePath(ostrevan::backupFileName());
+    const QString path = save ? args[1] : QDir(args[1]).filePath(ostrevan::backupFileName());
     const QString holdFor = args.size() == (save ? 4 : 3) ? args.last() : QString();
     QProcess holder;
     holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -65,9 +64,9 @@ int main(int argc, char* argv[]) {
         std::fputs("the holding process did not hold the file\n", stderr);
         return 2;
     }
-    const bool done = save ? ostrevan::writeFileAtomically(path, args[2].toUtf8())
-                           : ostrevan::keepUnreadableBackup(QDir(args[1])) ==
-                                 ostrevan::KeepResult::Kept;
+    const bool done =
+        save ? ostrevan::writeFileAtomically(path, args[2].toUtf8())
+             : ostrevan::keepUnreadableBackup(QDir(args[1])) == ostrevan::KeepResult::Kept;
     holder.waitForFinished(-1);
     std::puts(done ? "done" : "refused");
     return done ? 0 : 1;
