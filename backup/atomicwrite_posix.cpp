@@ -1,7 +1,6 @@
 #include "backup/atomicwrite.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -75,10 +75,8 @@ KeepResult keepUnreadableBackup(const QDir& dir) {
             // In a directory that takes no change, the only writes the file can have had are
             // the program's own in-place saves: an unreadable file there is one of them, cut
             // short.
-            const QFileInfo entry(path);
-            return entry.isFile() && !entry.isSymLink() && ownedByThisUser(path)
-                       ? KeepResult::CannotMoveOwn
-                       : KeepResult::Failed;
+            return entryStatus(path).ownRegularFile ? KeepResult::CannotMoveOwn
+                                                    : KeepResult::Failed;
         }
         case MoveResult::Failed:
             return KeepResult::Failed;

@@ -30,15 +30,12 @@ bool openRegularFileForReading(QFile& file, const QString& path);
 // another user's program does not have in the user's folder.
 bool isAnotherUsersLink(const QString& path);
 
-// Whether the entry at path (a link itself, not what it points to) belongs to the user this
-// process runs as. On Windows a file in the user's own folder is taken as the user's.
-bool ownedByThisUser(const QString& path);
-
 // Whether a process of that id runs on this machine; true where that cannot be told.
 bool processIsRunning(qint64 processId);
 
-// What the start's clean-up needs to know of a name, from one look at the entry itself (a link is
-// not followed): other users' files are skipped at the cost of that look alone.
+// What the start's clean-up and the save need to know of a name, from one look at the entry itself
+// (a link is not followed): whether it is a regular file of this user's (on Windows a file in the
+// user's own folder is taken as the user's), and when it last changed.
 struct EntryStatus {
     bool ownRegularFile = false; // a regular file that belongs to this user
     QDateTime lastModified;

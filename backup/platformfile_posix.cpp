@@ -103,12 +103,6 @@ bool isAnotherUsersLink(const QString& path) {
            !mayFollow(entry);
 }
 
-bool ownedByThisUser(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 &&
-           status.st_uid == ::geteuid();
-}
-
 bool processIsRunning(qint64 processId) {
     if (processId <= 0 || processId != qint64(pid_t(processId)))
         return true;

@@ -40,10 +40,6 @@ bool isAnotherUsersLink(const QString&) {
     return false;
 }
 
-bool ownedByThisUser(const QString&) {
-    return true;
-}
-
 bool processIsRunning(qint64 processId) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
     if (!process)
