@@ -463,4 +463,8 @@ QString aboutTemplate() {
     return text;
 }
 
+QString symbolCharacters() {
+    return u"·“”₂₅℃→、。《》㎎㎏㎝！％（），２５６：；～\u2005\u2236"_s;
+}
+
 } // namespace ostrevan::texts

@@ -2,6 +2,7 @@
 #include "advice/topics.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 
@@ -83,6 +84,7 @@ class TestTexts : public QObject {
     void headingsInOrder();
     void aboutEndsWithSponsorLine();
     void sponsorLineForm();
+    void symbolCharactersAreTheTexts();
 };
 
 void TestTexts::layout_data() {
@@ -309,6 +311,41 @@ void TestTexts::sponsorLineForm() {
     static const QRegularExpression form(
         u"^[^：（）]+：[^：（）]+资助（Supported by [^（）]+）。$"_s);
     QVERIFY2(form.match(texts::sponsorLine()).hasMatch(), qPrintable(texts::sponsorLine()));
+}
+
+// The symbols named for the window are exactly those of every text the result area can show: the
+// welcome line, the rotation notices and each topic for every crop and a calcium of each band.
+void TestTexts::symbolCharactersAreTheTexts() {
+    QStringList shown{welcomeLine()};
+    const QStringList inputs =
+        cropNames() + QStringList{u""_s, u"0.5"_s, u"1.5"_s, u"2.5"_s, u"3.5"_s, u"4.5"_s, u"12"_s};
+    for (const QString& crop : cropNames())
+        shown << rotationNotice(crop).text;
+    for (const TopicRow& row : topicTable()) {
+        for (const QString& input : inputs)
+            shown << row.rule(input).text;
+    }
+    QSet<uint> used;
+    for (const QString& text : shown) {
+        for (const uint c : text.toUcs4()) {
+            if (c >= 0x80 && !(c >= 0x4E00 && c <= 0x9FFF))
+                used.insert(c);
+        }
+    }
+    QSet<uint> named;
+    const QList<uint> symbols = texts::symbolCharacters().toUcs4();
+    for (const uint c : symbols)
+        named.insert(c);
+    QCOMPARE(named.size(), symbols.size());
+    const auto listed = [](const QSet<uint>& set) {
+        QStringList hex;
+        for (const uint c : set)
+            hex << QString::number(c, 16);
+        hex.sort();
+        return hex.join(u' ');
+    };
+    QVERIFY2(used == named, qPrintable(u"shown but not named: "_s + listed(used - named) +
+                                       u"; named but not shown: "_s + listed(named - used)));
 }
 
 QTEST_GUILESS_MAIN(TestTexts)
