@@ -56,12 +56,11 @@ QLayout* windowColumnOf(const QWidget* contents) {
     return contents->window()->findChild<QWidget*>(windowColumnName)->layout();
 }
 
-// The height of one line of the area in that font: laid out, as the area lays out its lines, with
-// Chinese characters and punctuation and Latin letters, since the Chinese ones may come from a
-// fallback face whose line is higher than the font's own (Windows' faces), and with the line's
-// leading.
-qreal lineHeight(const QFont& font) {
-    QTextLayout layout(u"国、（：）Ag"_s, font);
+// The height of one line of the area in that font holding the characters, laid out as the area
+// lays out its lines, with the line's leading: characters that come from a fallback face may set
+// the line higher than the font's own.
+qreal lineHeight(const QFont& font, const QString& characters) {
+    QTextLayout layout(characters, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLeadingIncluded(true);
@@ -69,13 +68,14 @@ qreal lineHeight(const QFont& font) {
     return std::max(line.height(), QFontMetricsF(font).lineSpacing());
 }
 
-// The height of the result area's border and margins and three lines of advice, the most that
-// the advice's lines (base and "tag1" style) take.
-int threeLinesHigh(const QPlainTextEdit* area) {
+// The height of the result area's border and margins and three lines of advice (base and "tag1"
+// style) holding the characters.
+int threeLinesHigh(const QPlainTextEdit* area, const QString& characters) {
     qreal line = 0;
-    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1})
-        line = std::max(
-            line, lineHeight(style == TextStyle::Base ? area->font() : styleFormat(style).font()));
+    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1}) {
+        const QFont font = style == TextStyle::Base ? area->font() : styleFormat(style).font();
+        line = std::max(line, lineHeight(font, characters));
+    }
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
     return margins + qCeil(3 * line) + 1;
 }
@@ -175,7 +175,18 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
     setColour(area, QPalette::Base, QColor(245, 222, 179)); // wheat
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
     area->setLineWidth(resultBorderWidth);
-    area->setMinimumHeight(threeLinesHigh(area));
+    // Three lines as high as the advice's highest line can be, with every symbol of the texts:
+    // on Windows the faces some symbols come from (the four-per-em space's) add a leading of
+    // their own. Finding those faces would add about 7 % to the start's work, and the window
+    // opens with room for more than three lines, so until its first frame is painted three lines
+    // of the font's own faces stand in.
+    const QString ownFaces = u"国Ag"_s;
+    area->setMinimumHeight(threeLinesHigh(area, ownFaces));
+    afterFirstPaint(area->viewport(), [area, withSymbols = ownFaces + texts::symbolCharacters()] {
+        area->setMinimumHeight(threeLinesHigh(area, withSymbols));
+        // Laid out again at once, before anything is painted with the area grown in place.
+        area->window()->layout()->activate();
+    });
     windowColumnOf(contents)->addWidget(area);
     return area;
 }

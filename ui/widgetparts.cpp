@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetItem>
 #include <algorithm>
@@ -264,6 +265,29 @@ class FocusOnPress : public QObject {
     QWidget* target_;
 };
 
+// Hands the work to the event loop on the watched widget's first paint, then goes.
+class FirstPaintWatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    FirstPaintWatcher(QWidget* watched, std::function<void()> work)
+        : QObject(watched), work_(std::move(work)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && work_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::exchange(work_, {}));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> work_;
+};
+
 } // namespace
 
 // Colours go by palette rather than style sheet: a style sheet on a panel would reach every
@@ -359,6 +383,10 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
     else
         entry->setMinimumWidth(pixels);
     return entry;
+}
+
+void afterFirstPaint(QWidget* widget, std::function<void()> work) {
+    new FirstPaintWatcher(widget, std::move(work));
 }
 
 } // namespace ostrevan

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QPalette>
 #include <QString>
+#include <functional>
 
 class QAbstractScrollArea;
 class QGroupBox;
@@ -68,6 +69,10 @@ void focusOnlyByText(QAbstractScrollArea* area);
 // An editable text area: Tab types a tab, while Ctrl+Tab and Ctrl+Shift+Tab move the focus on to
 // the next and back to the previous part of the window.
 QPlainTextEdit* makeTextArea(QWidget* parent);
+
+// Runs the work once, as soon as the event loop turns after the widget's first paint: work that
+// the first frame does not need waits until that frame is on the screen.
+void afterFirstPaint(QWidget* widget, std::function<void()> work);
 
 // Whether an entry keeps the width it is given or may grow beyond it.
 enum class EntryWidth { Fixed, AtLeast };

@@ -4,6 +4,8 @@
 // into view.
 #include "windowfixture.h"
 
+#include "advice/topics.h"
+#include "params/widgets/cropbox.h"
 #include "ui/widgetparts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -125,13 +127,17 @@ QList<QWidget*> inputsAndButtons(const WindowFixture& f) {
     return targets;
 }
 
-// The lines of the result area that stand whole in its view.
-int wholeLinesInView(QPlainTextEdit* area) {
+// The lines of the result area that stand whole in its view, and, when asked, all its lines.
+int wholeLinesInView(QPlainTextEdit* area, int* all = nullptr) {
     int whole = 0;
+    if (all)
+        *all = 0;
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         // The area lays out only what it shows; this lays out the rest as scrolling would.
         area->document()->documentLayout()->blockBoundingRect(block);
         const QTextLayout* layout = block.layout();
+        if (all)
+            *all += layout->lineCount();
         for (int i = 0; i < layout->lineCount(); ++i) {
             QTextCursor cursor(block);
             cursor.setPosition(block.position() + layout->lineAt(i).textStart());
@@ -156,6 +162,7 @@ class TestSizes : public QObject {
     void everyInputAndButtonComesIntoSight();
     void resultAreaShowsThreeLines_data();
     void resultAreaShowsThreeLines();
+    void everyAdviceShowsThreeLinesWhereverScrolled();
     void entryGivenFocusBackComesIntoSight();
 };
 
@@ -375,16 +382,50 @@ void TestSizes::resultAreaShowsThreeLines() {
     for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
         bar->setValue(value);
         QApplication::processEvents();
-#ifdef Q_OS_WIN
-        // Not yet mended on Windows: scrolled into the middle of the advice, some lines there are
-        // higher than the three lines the area keeps room for, and two stand whole.
-        if (value != 0 && wholeLinesInView(area) < 3)
-            QSKIP("known fault on Windows: two whole lines when scrolled into the middle");
-#endif
         QVERIFY2(
             wholeLinesInView(area) >= 3,
             qPrintable(
                 QStringLiteral("scrolled to %1: %2 lines").arg(value).arg(wholeLinesInView(area))));
+    }
+}
+
+// In the smallest window every text shown in the advice's font keeps three whole lines (or all
+// it has) at every step of its scroll bar, including the lines whose symbols come from fallback
+// faces.
+void TestSizes::everyAdviceShowsThreeLinesWhereverScrolled() {
+    WindowFixture f;
+    f.window->resize(640, 480);
+    QTRY_COMPARE(f.window->size(), QSize(640, 480));
+    QPlainTextEdit* area = f.ui->textResult;
+    QScrollBar* bar = area->verticalScrollBar();
+    // The two numbers the computed topics read, with phosphate in the fertiliser's advice.
+    f.ui->field_area->setText(QStringLiteral("10"));
+    f.ui->Ca->setText(QStringLiteral("2.5"));
+    const auto inputOf = [&](const TopicRow& row) {
+        if (row.reads == Input::Area)
+            return f.ui->field_area->text();
+        if (row.reads == Input::Calcium)
+            return f.ui->Ca->text();
+        return row.reads ? f.ui->轮作作物->currentText() : QString();
+    };
+    for (const TopicRow& row : topicTable()) {
+        const TopicAnswer answer = row.rule(inputOf(row));
+        if (answer.action != TopicAnswer::Action::Show || answer.style == TextStyle::Tag)
+            continue;
+        f.trigger(row.caption);
+        QApplication::processEvents();
+        QVERIFY2(f.result().startsWith(answer.text.left(20)), qPrintable(row.caption));
+        for (int value = 0; value <= bar->maximum(); ++value) {
+            bar->setValue(value);
+            QApplication::processEvents();
+            int all = 0;
+            const int whole = wholeLinesInView(area, &all);
+            QVERIFY2(whole >= std::min(3, all),
+                     qPrintable(QStringLiteral("%1 scrolled to %2: %3 lines")
+                                    .arg(row.caption)
+                                    .arg(value)
+                                    .arg(whole)));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "backup/backupfile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -37,6 +38,10 @@ struct WindowFixture {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the main window did not become active");
+        // Its first frame painted, the window finishes what waits for it, as it does long before
+        // a user can act.
+        window->repaint();
+        QCoreApplication::processEvents();
     }
 
     QString result() const { return ui->textResult->toPlainText(); }
