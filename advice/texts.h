@@ -57,9 +57,9 @@ QString help();         // 帮助
 // and a line break.
 QString aboutTemplate();
 
-// Every character of the texts above, filled or not, besides ASCII and the CJK unified
-// ideographs, each once: the symbols, full-width punctuation and spaces, which a face may take
-// from a fallback face whose lines are higher than its own.
+// Every character of the program's texts (those above, filled or not, and the inputs' captions)
+// besides ASCII and the CJK unified ideographs, each once: the symbols, full-width punctuation
+// and spaces, which a face may take from a fallback face whose lines are higher than its own.
 QString symbolCharacters();
 
 } // namespace ostrevan::texts

@@ -1,5 +1,6 @@
 #include "advice/texts.h"
 #include "advice/topics.h"
+#include "util/programtexts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -313,20 +314,10 @@ void TestTexts::sponsorLineForm() {
     QVERIFY2(form.match(texts::sponsorLine()).hasMatch(), qPrintable(texts::sponsorLine()));
 }
 
-// The symbols named for the window are exactly those of every text the result area can show: the
-// welcome line, the rotation notices and each topic for every crop and a calcium of each band.
+// The symbols named for the window are exactly those of every text the program shows.
 void TestTexts::symbolCharactersAreTheTexts() {
-    QStringList shown{welcomeLine()};
-    const QStringList inputs =
-        cropNames() + QStringList{u""_s, u"0.5"_s, u"1.5"_s, u"2.5"_s, u"3.5"_s, u"4.5"_s, u"12"_s};
-    for (const QString& crop : cropNames())
-        shown << rotationNotice(crop).text;
-    for (const TopicRow& row : topicTable()) {
-        for (const QString& input : inputs)
-            shown << row.rule(input).text;
-    }
     QSet<uint> used;
-    for (const QString& text : shown) {
+    for (const QString& text : testing::programTexts()) {
         for (const uint c : text.toUcs4()) {
             if (c >= 0x80 && !(c >= 0x4E00 && c <= 0x9FFF))
                 used.insert(c);

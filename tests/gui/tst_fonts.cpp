@@ -9,6 +9,7 @@
 #include "params/inputs.h"
 #include "ui/fonts.h"
 #include "util/faces.h"
+#include "util/programtexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,26 +43,8 @@ const char userFile[] = R"(<?xml version="1.0"?>
 
 QString facesFolder;
 
-// Every text the program shows, whatever the inputs: captions, defaults, the topics' answers for
-// inputs of every kind, the notices, the welcome and sponsor lines.
-QStringList programTexts() {
-    QStringList texts{welcomeLine(), texts::sponsorLine(), u"退出"_s};
-    for (const InputRow& row : inputTable())
-        texts << row.caption << row.defaultText;
-    const QStringList samples{u""_s,    u"abc"_s, u"0"_s,   u"0.5"_s, u"1"_s, u"2"_s,
-                              u"2.5"_s, u"3"_s,   u"3.5"_s, u"4"_s,   u"5"_s, u"100"_s};
-    for (const QString& crop : cropNames())
-        texts << rotationVarietyCaption(crop) << rotationNotice(crop).text;
-    for (const TopicRow& row : topicTable()) {
-        texts << row.caption;
-        const QStringList inputs = row.reads == Input::RotationCrop ? cropNames() : samples;
-        for (const QString& input : inputs)
-            texts << row.rule(input).text;
-    }
-    return texts;
-}
-
 using testing::facesDrawing;
+using testing::programTexts;
 
 QImage picture(const QString& text, const QFont& font) {
     const QFontMetrics metrics(font);
