@@ -2,9 +2,22 @@
 # Installs what is missing (Debian 12), then configures and builds into build/.
 #
 #   scripts/setup.sh           what building and running the program need (./run)
-#   scripts/setup.sh --tests   that, and the tools of every test tier and of .ci/run (./test)
+#   scripts/setup.sh --tests   that, and the tools of every test tier (./test)
+#   scripts/setup.sh --ci      that, and the Windows release's tools: everything .ci/run's steps
+#                              need, installed in one step before the first of them
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    cat >&2 <<ELSEWHERE
+Set-up needs Debian 12 (bookworm) or a system derived from it: it installs Debian's packages with
+apt-get. Elsewhere install by hand CMake, Ninja, g++ 12 or later, Qt 6.4 or later (Core, Gui,
+Widgets, Test, with its translations), fontconfig's headers, nlohmann-json 3, a CJK font (Noto CJK),
+Python 3 with fontTools, and for the tests Xvfb, xdotool and ImageMagick; then build with
+    cmake -S . -B build -G Ninja && cmake --build build
+ELSEWHERE
+    exit 1
+fi
 
 # Building and running: the compiler, Qt, fontconfig's headers, the JSON library, the Chinese
 # faces and the tools that cut them down to the program's characters, Qt's Chinese texts, and for
@@ -12,13 +25,16 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk python3-fonttools
           qt6-translations-l10n xvfb x11-utils)
-if [ "${1:-}" = --tests ]; then
+if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
     # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
     # for the start-up's budget (bench/guard); the format check: clang-format of one version
     # (scripts/check-format.sh).
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
                clang libclang-rt-14-dev llvm valgrind clang-format-14)
+fi
+if [ "${1:-}" = --ci ]; then
+    mapfile -t -O ${#packages[@]} packages < <(scripts/windows-release.sh --packages)
 fi
 missing=()
 for package in "${packages[@]}"; do
@@ -37,6 +53,11 @@ if [ ${#missing[@]} -gt 0 ]; then
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
+    # A package left half configured by an earlier install that was stopped would make apt-get
+    # refuse every install until dpkg finishes it.
+    if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+        "${sudo[@]}" dpkg --configure -a
+    fi
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -9,8 +9,13 @@
 #   scripts/windows-release.sh --qt-only  only the cross-built Qt (the long first stage)
 #   scripts/windows-release.sh --check-cache  only whether the cached cross Qt may be used
 #   scripts/windows-release.sh --bench    only the program's folder with the start-up benchmark
-#                                         programs beside it, in build/windows/bench, and Wine
-#                                         to run them (for bench/run --windows)
+#                                         programs beside it, in build/windows/bench (for
+#                                         bench/run --windows)
+#   scripts/windows-release.sh --packages the Debian packages that every mode above needs, one a
+#                                         line: scripts/setup.sh --ci installs them
+#
+# The script installs nothing: where a tool is missing it names the packages and how to install
+# them, and stops. So no mode runs apt-get, and a check that is run under a time limit only looks.
 #
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
 # A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
@@ -33,8 +38,21 @@ case "${1:-}" in
     --check-cache) mode=check ;;
     --bench) mode=bench ;;
     --zip) mode=zip ;;
-    *) echo "usage: $0 [--test|--zip|--qt-only|--check-cache|--bench]" >&2; exit 2 ;;
+    --packages) mode=packages ;;
+    *) echo "usage: $0 [--test|--zip|--qt-only|--check-cache|--bench|--packages]" >&2; exit 2 ;;
 esac
+
+# What each stage needs. The cache check asks the cross compiler its version; building Qt and the
+# program needs the host Qt's tools, the icon's converters and the packers; the proofs run Wine on
+# a virtual display.
+check_packages=(mingw-w64)
+build_packages=(cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev xz-utils git
+                nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils)
+wine_packages=(wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3 unzip)
+if [ "$mode" = packages ]; then
+    printf '%s\n' "${check_packages[@]}" "${build_packages[@]}" "${wine_packages[@]}" | sort -u
+    exit 0
+fi
 
 cache=${OSTREVAN_WINDOWS_CACHE:-$HOME/.cache/ostrevan-windows}
 qt_version=6.4.2
@@ -89,17 +107,21 @@ as_root() {
     fi
 }
 
-install_packages() {
+# Stops, naming what is missing and how to install it, unless every package given is installed.
+require_packages() {
     local missing=() package
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -qq
-    as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    cat >&2 <<MISSING
+Missing: ${missing[*]}. This script installs nothing; install them with
+    scripts/setup.sh --ci
+(everything the tests and the Windows release need), or only these, as root:
+    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}
+MISSING
+    exit 1
 }
 
 # Debian's own source package of qtbase, so the cross Qt is the same release as the host Qt whose
@@ -152,19 +174,22 @@ cached_qt_matches() {
     fi
 }
 
+# CI never builds the cross Qt: without one it stops here, before anything else is looked at.
+refuse_ci_without_qt() {
+    [ -f "$qt_prefix/.complete" ] || [ "${CI:-}" != true ] && return
+    cat >&2 <<NOTE
+No cross Qt in $cache (OSTREVAN_WINDOWS_CACHE). CI does not build one: that takes over an hour
+on two cores. Unpack a prebuilt cache into an empty folder and name it in OSTREVAN_WINDOWS_CACHE,
+or build one outside CI with scripts/windows-release.sh --qt-only.
+NOTE
+    exit 1
+}
+
 build_qt() {
     if [ -f "$qt_prefix/.complete" ]; then
         cached_qt_matches || { rebuild_advice; exit 1; }
         echo "cross Qt: $qt_prefix (cached)"
         return
-    fi
-    if [ "${CI:-}" = true ]; then
-        cat >&2 <<NOTE
-No cross Qt in $cache (OSTREVAN_WINDOWS_CACHE). CI does not build one: that takes over an hour
-on two cores. Unpack a prebuilt cache into an empty folder and name it in OSTREVAN_WINDOWS_CACHE,
-or build one outside CI with scripts/windows-release.sh --qt-only.
-NOTE
-        exit 1
     fi
     echo "Building the cross Qt once, into $qt_prefix: 30 minutes on two quiet cores, well over"
     echo "an hour on busy ones. Logs: $cache/qt-*.log"
@@ -315,10 +340,13 @@ core_tests_under_wine() {
     local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
     local dir search=""
     for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
+    local status=0
     WINEPREFIX=$out/wine-tests WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH=$search \
-        ctest --test-dir "$out/build" -R '^core_' --output-on-failure
+        ctest --test-dir "$out/build" -R '^core_' --output-on-failure || status=$?
+    # The prefix's Wine server and services end here, whether the tests passed or not.
     WINEPREFIX=$out/wine-tests wineserver -k 2>/dev/null || true
     WINEPREFIX=$out/wine-tests wineserver -w 2>/dev/null || true
+    [ "$status" -eq 0 ] || exit "$status"
     # The save and the move aside when another process holds the file, and other faults.
     WINEPREFIX=$out/wine-tests "$root/tests/windows/save_test.sh" "$out/build" "$qt_prefix/bin"
 }
@@ -345,14 +373,15 @@ gather_bench() {
 
 main() {
     if [ "$mode" = check ]; then
-        install_packages mingw-w64
+        require_packages "${check_packages[@]}"
         [ -f "$qt_prefix/.complete" ] || { echo "no cross Qt in $qt_prefix" >&2; exit 1; }
         cached_qt_matches || { rebuild_advice; exit 1; }
         echo "cross Qt: $qt_prefix (cached, built as this script builds it)"
         return
     fi
-    install_packages cmake ninja-build mingw-w64 qt6-base-dev qt6-base-dev-tools dpkg-dev \
-        xz-utils nlohmann-json3-dev qt6-translations-l10n nsis zip librsvg2-bin icoutils
+    refuse_ci_without_qt
+    require_packages "${build_packages[@]}"
+    case $mode in test | bench) require_packages "${wine_packages[@]}" ;; esac
     build_qt
     [ "$mode" = qt ] && { stage; return; }
     if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -366,7 +395,6 @@ main() {
     build_program
     gather_folder
     if [ "$mode" = bench ]; then
-        install_packages wine wine64 xvfb xauth fonts-noto-cjk python3
         gather_bench
         stage
         return
@@ -375,7 +403,6 @@ main() {
     [ "$mode" = zip ] && { stage; return; }
     pack_installer
     if [ "$mode" = test ]; then
-        install_packages wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk python3 unzip
         stage "core tests under Wine"
         core_tests_under_wine
         stage "GUI tests under Wine"
