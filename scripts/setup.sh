@@ -34,7 +34,8 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
                clang libclang-rt-14-dev llvm valgrind clang-format-14 git)
 fi
 if [ "${1:-}" = --ci ]; then
-    mapfile -t -O ${#packages[@]} packages < <(scripts/windows-release.sh --packages)
+    windows_packages=$(scripts/windows-release.sh --packages)
+    mapfile -t packages < <(printf '%s\n' "${packages[@]}" $windows_packages | sort -u)
 fi
 missing=()
 for package in "${packages[@]}"; do
