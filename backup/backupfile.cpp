@@ -36,6 +36,9 @@ std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     QFile file;
     if (!openRegularFileForReading(file, dir.filePath(backupFileName())))
         return std::nullopt;
+    // The check before a save does not wait: the save waits for the lock itself.
+    if (keepValues)
+        waitForSaveInPlace(file);
     const ByteSource source = [&file](char* buffer, qsizetype capacity) {
         return file.read(buffer, capacity);
     };

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,6 +27,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace ostrevan;
@@ -239,6 +242,10 @@ class TestBackupDir : public QObject {
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
     void cleanUpLooksAtABoundedNumberOfNames();
+    void chainOfLinks_data();
+    void chainOfLinks();
+    void linkSwappedInAndOut();
+    void startWaitsForASaveInPlace();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -961,6 +968,144 @@ void TestBackupDir::failedSaveSaysWhy() {
     QCOMPARE(*saved, false);
     QVERIFY2(why.contains(QStringLiteral("read-only for this user (it belongs to user 0")),
              qPrintable(why));
+}
+
+void TestBackupDir::chainOfLinks_data() {
+    QTest::addColumn<QString>("middleOwner"); // of the second link on the way: "saver" or "other"
+    QTest::addColumn<bool>("throughFolder");  // the second link stands for a folder on the way
+    QTest::addColumn<bool>("expectedFollowed");
+    QTest::newRow("the saver's link to the saver's link: followed")
+        << QStringLiteral("saver") << false << true;
+    QTest::newRow("the saver's link to another user's link: not followed")
+        << QStringLiteral("other") << false << false;
+    QTest::newRow("the saver's link through the saver's linked folder: followed")
+        << QStringLiteral("saver") << true << true;
+    QTest::newRow("the saver's link through another user's linked folder: not followed")
+        << QStringLiteral("other") << true << false;
+}
+
+// In a shared folder the saver keeps a link of their own at the name that leads through a second
+// link; another user who may write the folder makes the second one lead to the saver's private
+// file. Every link on the way must be the saver's or root's for the start to follow the chain,
+// so the next save cannot copy the private record into the shared folder.
+void TestBackupDir::chainOfLinks() {
+    QFETCH(QString, middleOwner);
+    QFETCH(bool, throughFolder);
+    QFETCH(bool, expectedFollowed);
+    if (geteuid() != 0)
+        QSKIP("only root can lay out links of other users");
+    const OtherUser saver;
+    QVERIFY(saver.found());
+    constexpr uid_t otherUser = 12345;
+    QTemporaryDir temporary;
+    const QDir privateDir(temporary.filePath(QStringLiteral("private")));
+    const QDir shared(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
+    const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
+    const QString secretText = QString::fromLatin1(encodeBackup(secret));
+    QVERIFY(lay(privateDir, {QStringLiteral("own.txt=") + secretText}, privateDir));
+    const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
+    QVERIFY(saver.own(temporary.path()) && saver.own(privateDir.path()) && saver.own(secretPath));
+    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secretPath).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString link = shared.filePath(fileName);
+    const QString middle =
+        shared.filePath(throughFolder ? QStringLiteral("season") : QStringLiteral("season.json"));
+    const QByteArray first = throughFolder ? "season/own.txt" : "season.json";
+    QCOMPARE(::symlink(first.constData(), QFile::encodeName(link).constData()), 0);
+    QVERIFY(QFile::link(throughFolder ? privateDir.path() : secretPath, middle));
+    QVERIFY(saver.own(link));
+    const uid_t owner = middleOwner == QStringLiteral("saver") ? saver.uid() : otherUser;
+    QCOMPARE(::lchown(QFile::encodeName(middle).constData(), owner, owner), 0);
+
+    const std::optional<bool> saved =
+        saver.save(shared, RLIM_INFINITY, nullptr, {QStringLiteral("--restored")});
+    QVERIFY(saved && *saved);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(contentOf(link), encodeBackup(expectedFollowed ? secret : testing::defaultRecord()));
+    QCOMPARE(contentOf(secretPath), secretText.toLatin1());
+}
+
+// Another user who may write the shared folder swaps their link to a private file with the user's
+// own link at the name and back (one rename each way), again and again, while the start reads:
+// what is read is never the private file, only the file the user's own link leads to.
+void TestBackupDir::linkSwappedInAndOut() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out links of other users and swap as another user");
+    constexpr uid_t otherUser = 12345;
+    QTemporaryDir temporary;
+    const QDir privateDir(temporary.filePath(QStringLiteral("private")));
+    const QDir shared(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
+    const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
+    // Deep in the private folder: the open that follows the other user's link lasts long enough
+    // for a swap back to fall within it.
+    const QDir deep(privateDir.filePath(QStringLiteral("a/").repeated(300).chopped(1)));
+    QVERIFY(QDir().mkpath(deep.path()));
+    QVERIFY(
+        lay(deep, {QStringLiteral("own.txt=") + QString::fromLatin1(encodeBackup(secret))}, deep));
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString season = QString::fromLatin1(encodeBackup(defaultRecord()));
+    QVERIFY(lay(shared, {QStringLiteral("season.json=") + season}, shared));
+    const QByteArray name = QFile::encodeName(shared.filePath(fileName));
+    const QByteArray decoy = QFile::encodeName(shared.filePath(QStringLiteral("decoy")));
+    QCOMPARE(::symlink("season.json", name.constData()), 0);
+    QVERIFY(QFile::link(deep.filePath(QStringLiteral("own.txt")), QFile::decodeName(decoy)));
+    QCOMPARE(::lchown(decoy.constData(), otherUser, otherUser), 0);
+
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+            ::_exit(3);
+        for (int swap = 0; swap < 100000; ++swap) {
+            if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, decoy.constData(),
+                            RENAME_EXCHANGE) != 0)
+                ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int reads = 0;
+    int privateReads = 0;
+    int status = 0;
+    while (::waitpid(swapper, &status, WNOHANG) == 0) {
+        const std::optional<QStringList> read = readBackupFile(shared);
+        ++reads;
+        if (read && read->value(8) == secret[8])
+            ++privateReads;
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(reads > 0);
+    QCOMPARE(privateReads, 0);
+    QCOMPARE(readBackupFile(shared), decodeBackup(season.toLatin1()));
+}
+
+// A start beside a save in place, which holds its lock while the file reads as no record: the
+// start waits for the save and reads the new record whole.
+void TestBackupDir::startWaitsForASaveInPlace() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray record = encodeBackup(testing::loopRecord(2, 16));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("=#") + QString::fromLatin1(record.mid(1))}, dir));
+    const int held =
+        ::open(QFile::encodeName(dir.filePath(fileName)).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+
+    std::optional<QStringList> restored;
+    QThread* start = QThread::create([&] { restored = loadBackup(dir); });
+    start->start();
+    QThread::msleep(200); // the start meets the lock; one that came later would find it gone
+    const bool finished = ::pwrite(held, record.constData(), 1, 0) == 1;
+    ::close(held);
+    QVERIFY(start->wait(QDeadlineTimer(30 * 1000)));
+    delete start;
+    QVERIFY(finished);
+    QCOMPARE(restored, decodeBackup(record));
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
