@@ -245,7 +245,13 @@ class TestBackupDir : public QObject {
     void chainOfLinks_data();
     void chainOfLinks();
     void linkSwappedInAndOut();
+    void accessListOfReplacedFile();
+    void temporaryFileIsPrivateUntilTheRename_data();
+    void temporaryFileIsPrivateUntilTheRename();
+    void inPlaceSaveWithoutRoomOnExt2();
     void startWaitsForASaveInPlace();
+    void lockHeldByAnother_data();
+    void lockHeldByAnother();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -1084,6 +1090,139 @@ void TestBackupDir::linkSwappedInAndOut() {
     QCOMPARE(readBackupFile(shared), decodeBackup(season.toLatin1()));
 }
 
+// The saver's file is 0600 with an access-control list that lets one other user read it (its
+// mask r--, so the mode shows 0640): the list goes to the new file with the mode, and the group
+// does not get the named user's rights.
+void TestBackupDir::accessListOfReplacedFile() {
+    if (geteuid() != 0)
+        QSKIP("only root can set another user's access-control list");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+    QVERIFY(nobody.own(dir.path()) && nobody.own(dir.filePath(fileName)));
+    QCOMPARE(::chown(path.constData(), nobody.uid(), nobody.gid()), 0);
+    QCOMPARE(::chmod(path.constData(), 0600), 0);
+    // The kernel's form of the list: a version, then tag, permissions and id of each entry, in
+    // the order of their tags: the owner rw-, user 2002 r--, the group ---, the mask r--, others.
+    const auto entry = [](quint16 tag, quint16 permissions, quint32 id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    constexpr quint32 none = 0xffffffff;
+    QByteArray list(4, '\0');
+    qToLittleEndian(quint32(2), list.data());
+    list += entry(0x01, 6, none) + entry(0x02, 4, 2002) + entry(0x04, 0, none) +
+            entry(0x10, 4, none) + entry(0x20, 0, none);
+    if (::setxattr(path.constData(), "system.posix_acl_access", list.constData(),
+                   size_t(list.size()), 0) != 0)
+        QSKIP("this file system keeps no access-control lists");
+    struct stat before {};
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+    QCOMPARE(int(before.st_mode & 07777), 0640);
+
+    const std::optional<bool> saved = nobody.save(dir);
+    QVERIFY(saved && *saved);
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not written in place
+    QByteArray copied(256, '\0');
+    const ssize_t size = ::getxattr(path.constData(), "system.posix_acl_access", copied.data(),
+                                    size_t(copied.size()));
+    QCOMPARE(copied.left(std::max<qsizetype>(size, 0)).toHex(), list.toHex());
+    QCOMPARE(int(after.st_mode & 07777), 0640);
+    QCOMPARE(after.st_gid, nobody.gid());
+}
+
+void TestBackupDir::temporaryFileIsPrivateUntilTheRename_data() {
+    QTest::addColumn<int>("oldMode");      // 0: no old file
+    QTest::addColumn<int>("expectedMode"); // with the umask 022
+    QTest::newRow("no old file: 0600 while written, a new file's mode after") << 0 << 0644;
+    QTest::newRow("the user's own 0664 file: 0600 while written, its mode after") << 0664 << 0664;
+}
+
+// Another user watching the folder can neither read nor lock a save's temporary file: it is
+// readable by the user alone while it is written, and gets its mode just before the rename.
+void TestBackupDir::temporaryFileIsPrivateUntilTheRename() {
+    QFETCH(int, oldMode);
+    QFETCH(int, expectedMode);
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString path = dir.filePath(fileName);
+    if (oldMode != 0) {
+        QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    int modeWhileWritten = -1;
+    const WriteStep step = [&modeWhileWritten](QIODevice& file, const QByteArray& bytes) {
+        struct stat status {};
+        if (::fstat(static_cast<QFileDevice&>(file).handle(), &status) == 0)
+            modeWhileWritten = int(status.st_mode & 07777);
+        return file.write(bytes) == bytes.size();
+    };
+    const mode_t previousMask = ::umask(022);
+    const bool saved = writeFileAtomically(path, QByteArray("{}"), step);
+    ::umask(previousMask);
+    QVERIFY(saved);
+    QCOMPARE(modeWhileWritten, 0600);
+    struct stat after {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), expectedMode);
+}
+
+// On ext2, which reserves no room (fallocate unsupported), full, in a folder that takes no new
+// file: a longer record is dropped before its first byte, and the old record stays whole.
+void TestBackupDir::inPlaceSaveWithoutRoomOnExt2() {
+    const OtherUser user;
+    if (geteuid() != 0 || !user.found())
+        QSKIP("only root can mount a small disk");
+    QTemporaryDir temporary;
+    const QString image = temporary.filePath(QStringLiteral("disk.img"));
+    const QString disk = temporary.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    QFile imageFile(image);
+    QVERIFY(imageFile.open(QIODevice::WriteOnly) && imageFile.resize(1024 * 1024));
+    imageFile.close();
+    if (QProcess::execute(QStringLiteral("mkfs.ext2"),
+                          {QStringLiteral("-q"), QStringLiteral("-F"), image}) != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-o"), QStringLiteral("loop"), image, disk}) != 0)
+        QSKIP("no ext2 disk can be made and mounted here (mkfs.ext2, loop devices)");
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QDir dir(disk);
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const QStringList larger{QStringLiteral("--variety-length"), QStringLiteral("1300")};
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
+    {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(1024, 'x')) > 0 && filler.flush()) {
+        }
+    }
+    QVERIFY(user.own(dir.filePath(fileName)) && user.own(temporary.path()) && user.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+
+    QString why;
+    const std::optional<bool> withoutRoom = user.save(dir, RLIM_INFINITY, &why, larger);
+    QFile::remove(dir.filePath(QStringLiteral("filler")));
+    const QByteArray afterwards = contentOf(dir.filePath(fileName));
+    const std::optional<bool> withRoom = user.save(dir, RLIM_INFINITY, nullptr, larger);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+
+    QVERIFY2(withoutRoom, "the save as another user did not run");
+    QCOMPARE(*withoutRoom, false);
+    QVERIFY2(why.contains(QStringLiteral("no room")), qPrintable(why));
+    QCOMPARE(afterwards, old);
+    QVERIFY(withRoom && *withRoom);
+    QCOMPARE(contentOf(dir.filePath(fileName)), encodeBackup(testing::loopRecord(2, 1300)));
+}
+
 // A start beside a save in place, which holds its lock while the file reads as no record: the
 // start waits for the save and reads the new record whole.
 void TestBackupDir::startWaitsForASaveInPlace() {
@@ -1106,6 +1245,40 @@ void TestBackupDir::startWaitsForASaveInPlace() {
     delete start;
     QVERIFY(finished);
     QCOMPARE(restored, decodeBackup(record));
+}
+
+void TestBackupDir::lockHeldByAnother_data() {
+    QTest::addColumn<int>("lock");
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::newRow("a reader's shared lock held for ever: written after the wait")
+        << int(LOCK_SH) << true;
+    QTest::newRow("an exclusive lock held for ever: dropped, saying so") << int(LOCK_EX) << false;
+}
+
+// Any user who may read the file can lock it: a shared lock does not stop the user's saves in
+// place, and a save that an exclusive lock stops says what stopped it.
+void TestBackupDir::lockHeldByAnother() {
+    QFETCH(int, lock);
+    QFETCH(bool, expectedSaved);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const ReadOnlyDirectory site(user, old);
+    QVERIFY(site.made());
+    const int held = ::open(QFile::encodeName(site.path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
+    QCOMPARE(::flock(held, lock), 0);
+
+    QString why;
+    const std::optional<bool> saved = user.save(site.dir(), RLIM_INFINITY, &why);
+    QVERIFY2(saved, "the save as another user did not run");
+    QCOMPARE(*saved, expectedSaved);
+    QCOMPARE(contentOf(site.path()),
+             expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old);
+    if (!expectedSaved)
+        QVERIFY2(why.contains(QStringLiteral("holds an exclusive lock on it")), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
