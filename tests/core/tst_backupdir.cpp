@@ -220,7 +220,7 @@ class TestBackupDir : public QObject {
     void saveKeepsUnreadableFileAside();
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
-    void saveDroppedWhenNoKeptNameIsFree();
+    void keptAtARandomNumberWhenEveryNumberIsTaken();
     void readOnlyDirectory_data();
     void readOnlyDirectory();
     void inPlaceSaveWithoutRoom_data();
@@ -252,6 +252,8 @@ class TestBackupDir : public QObject {
     void startWaitsForASaveInPlace();
     void lockHeldByAnother_data();
     void lockHeldByAnother();
+    void interruptedSaveInStickyDirectory();
+    void startSamplesTheTemporaryFiles();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -375,17 +377,29 @@ void TestBackupDir::keptFileKeepsOwnerAndMode() {
         qInfo("not root: the owner is the test's own");
 }
 
-void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
+// Another user who may write the folder can make every numbered name beforehand: the file is
+// then kept at a number drawn at random past them, and the save goes on.
+void TestBackupDir::keptAtARandomNumberWhenEveryNumberIsTaken() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QStringList entries{fileName + QStringLiteral("=not JSON")};
     for (int number = 1; number <= keptAsideLimit; ++number)
         entries << kept(number, QString::number(number));
     QVERIFY(lay(dir, entries, dir));
-    const QStringList before = listing(dir);
+    const QStringList planted = entries.mid(1);
 
-    QCOMPARE(saveBackup(dir, defaultRecord()), false);
-    QCOMPARE(listing(dir), before);
+    QVERIFY(saveBackup(dir, defaultRecord()));
+    QStringList after = listing(dir);
+    QVERIFY(after.removeOne(fileEntry(fileName, encodeBackup(defaultRecord()))));
+    for (const QString& entry : planted)
+        QVERIFY2(after.removeOne(entry), qPrintable(entry));
+    QCOMPARE(after.size(), 1);
+    const QString prefix = keptAsideName(0).chopped(1);
+    QVERIFY2(after[0].startsWith(prefix) && after[0].endsWith(QStringLiteral("=not JSON")),
+             qPrintable(after[0]));
+    bool isNumber = false;
+    const qint64 number = after[0].mid(prefix.size()).chopped(9).toLongLong(&isNumber);
+    QVERIFY(isNumber && number > keptAsideLimit);
 }
 
 void TestBackupDir::readOnlyDirectory_data() {
@@ -408,8 +422,8 @@ void TestBackupDir::readOnlyDirectory_data() {
         << QByteArray("not JSON") << 0644 << true << false << true;
     QTest::newRow("a cut in-place save is written in place")
         << cut << 0644 << true << false << true;
-    QTest::newRow("another user's unreadable file stays, the save is dropped")
-        << QByteArray("not JSON") << 0666 << false << false << false;
+    QTest::newRow("another user's unreadable file that the saver may write is written in place")
+        << QByteArray("not JSON") << 0666 << false << false << true;
     QTest::newRow("a file with a second name stays, the save is dropped")
         << old << 0644 << true << true << false;
     QTest::newRow("no file, and none can be made: the save is dropped")
@@ -1279,6 +1293,67 @@ void TestBackupDir::lockHeldByAnother() {
              expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old);
     if (!expectedSaved)
         QVERIFY2(why.contains(QStringLiteral("holds an exclusive lock on it")), qPrintable(why));
+}
+
+// Another user's writable file in a sticky folder, left as no record by an in-place save that was
+// killed: the next save writes it in place again, keeping its owner and mode.
+void TestBackupDir::interruptedSaveInStickyDirectory() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out another user's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath(fileName);
+    const QByteArray cut = encodeBackup(testing::loopRecord(3, 16)).mid(1, 80);
+    QVERIFY(lay(dir, {fileName + QStringLiteral("=#") + QString::fromLatin1(cut)}, dir));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    QString why;
+    const std::optional<bool> saved = nobody.save(dir, RLIM_INFINITY, &why);
+    QVERIFY(saved);
+    QVERIFY2(*saved, qPrintable(why));
+    QCOMPARE(listing(dir),
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+// A folder holding more names of the temporary form than the start looks at: it gathers no more
+// than that, a different draw each time, so the user's own stale file among names it must keep
+// (a running save's) is removed by some start.
+void TestBackupDir::startSamplesTheTemporaryFiles() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString prefix = u'.' + fileName + QStringLiteral(".saving-") + thisHostTag() + u'-';
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    for (int i = 0; i < temporaryFilesLookedAt + 50; ++i)
+        QVERIFY(lay(dir, {prefix + running + QStringLiteral("-r%1=x").arg(i, 5, 10, QChar(u'0'))},
+                    dir));
+    const qint64 gone = finishedProcessId();
+    QVERIFY(gone > 0);
+    const QString stale = prefix + QString::number(gone) + QStringLiteral("-stale1");
+    QVERIFY(lay(dir, {stale + QStringLiteral("=cut")}, dir));
+
+    QStringList first = lookAtBackupDirectory(dir).temporaryFiles;
+    QStringList second = lookAtBackupDirectory(dir).temporaryFiles;
+    QCOMPARE(first.size(), temporaryFilesLookedAt);
+    first.sort();
+    second.sort();
+    QVERIFY(first != second);
+    // Each start misses it with a chance of about one in three.
+    for (int start = 0; start < 60 && dir.exists(stale); ++start)
+        restoreAtStart(dir, QDateTime::currentDateTimeUtc());
+    QVERIFY(!dir.exists(stale));
+    QCOMPARE(listing(dir).size(), temporaryFilesLookedAt + 50);
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
