@@ -29,9 +29,10 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
     # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
     # for the start-up's budget (bench/guard); the format check: clang-format of one version
-    # (scripts/check-format.sh).
+    # (scripts/check-format.sh); the backup file's test: strace, which watches the order of a
+    # save's writes and flushes.
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm valgrind clang-format-14)
+               clang libclang-rt-14-dev llvm valgrind clang-format-14 strace)
 fi
 if [ "${1:-}" = --ci ]; then
     mapfile -t -O ${#packages[@]} packages < <(scripts/windows-release.sh --packages)

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -252,6 +253,7 @@ class TestBackupDir : public QObject {
     void startWaitsForASaveInPlace();
     void lockHeldByAnother_data();
     void lockHeldByAnother();
+    void inPlaceWriteReachesTheDiskInOrder();
     void interruptedSaveInStickyDirectory();
     void startSamplesTheTemporaryFiles();
 };
@@ -1293,6 +1295,55 @@ void TestBackupDir::lockHeldByAnother() {
              expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old);
     if (!expectedSaved)
         QVERIFY2(why.contains(QStringLiteral("holds an exclusive lock on it")), qPrintable(why));
+}
+
+// The disk takes a file's pages in any order: a save in place makes the placeholder durable
+// before it writes the rest, and the rest before the first byte. The calls are watched with
+// strace, as the save makes them.
+void TestBackupDir::inPlaceWriteReachesTheDiskInOrder() {
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed (scripts/setup.sh --tests installs it)");
+    const ReadOnlyDirectory site(user, encodeBackup(testing::loopRecord(1, 16)));
+    QVERIFY(site.made());
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("calls"));
+    QVERIFY(user.own(logDir.path()));
+
+    QProcess traced;
+    traced.setProgram(QStringLiteral("strace"));
+    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-e"),
+                         QStringLiteral("trace=pwrite64,write,fsync,fdatasync,ftruncate"),
+                         QStringLiteral(OSTREVAN_SAVEONCE), site.dir().path()});
+    traced.setProcessChannelMode(QProcess::ForwardedChannels);
+    user.runAsUser(traced);
+    traced.start();
+    QVERIFY(traced.waitForFinished(60 * 1000));
+    QFile calls(log);
+    if (traced.exitCode() != 0 && !calls.exists())
+        QSKIP("strace cannot trace here (ptrace refused)");
+    QCOMPARE(traced.exitCode(), 0);
+    QCOMPARE(contentOf(site.path()), encodeBackup(testing::loopRecord(2, 16)));
+
+    // Each call as its name, a one-byte write with the byte it writes; writes in a row as one.
+    QVERIFY(calls.open(QIODevice::ReadOnly));
+    QStringList order;
+    for (const QByteArray& line : calls.readAll().split('\n')) {
+        const QString call = QString::fromLatin1(line);
+        QString name = call.section(u'(', 0, 0);
+        if (!call.contains(u'(') || call.startsWith(QStringLiteral("write(2,")))
+            continue;
+        if (name == QStringLiteral("pwrite64"))
+            name += u' ' + call.section(u',', 1, 1).trimmed();
+        if (order.isEmpty() || order.last() != name || name != QStringLiteral("write"))
+            order << name;
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("pwrite64 \"#\""), QStringLiteral("fsync"),
+                                 QStringLiteral("write"), QStringLiteral("fsync"),
+                                 QStringLiteral("ftruncate"), QStringLiteral("fsync"),
+                                 QStringLiteral("pwrite64 \"{\""), QStringLiteral("fsync")}));
 }
 
 // Another user's writable file in a sticky folder, left as no record by an in-place save that was
