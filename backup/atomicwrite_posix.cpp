@@ -1,11 +1,13 @@
 #include "backup/atomicwrite.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,11 +108,41 @@ bool takeModeAndGroup(int fd, const QByteArray& path, const struct stat& old) {
     return ::fchmod(fd, mode) == 0;
 }
 
-// The mode of any new file: 0666 less the umask.
-bool takeNewFileMode(int fd) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::fchmod(fd, 0666 & ~mask) == 0;
+// The mode that any new file beside target gets: 0666 less the umask, or in a folder with a
+// default access-control list, which takes the umask's place, 0666 as far as the list's owner,
+// mask (else group) and others' entries allow it, as the kernel gives it.
+bool takeNewFileMode(int fd, const QByteArray& target) {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    mode_t mode = 0666 & ~umask;
+#ifdef Q_OS_LINUX
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.first(slash + 1);
+    QByteArray list(4096, '\0');
+    const ssize_t size = ::getxattr(folder.constData(), "system.posix_acl_default", list.data(),
+                                    size_t(list.size()));
+    // The kernel's form: a version in four bytes, then eight bytes an entry: tag, permissions, id.
+    if (size > 4) {
+        mode_t owner = 0;
+        mode_t group = 0;
+        mode_t others = 0;
+        std::optional<mode_t> mask;
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            const quint16 tag = qFromLittleEndian<quint16>(list.constData() + at);
+            const mode_t permissions = qFromLittleEndian<quint16>(list.constData() + at + 2) & 7;
+            if (tag == 0x01)
+                owner = permissions;
+            else if (tag == 0x04)
+                group = permissions;
+            else if (tag == 0x10)
+                mask = permissions;
+            else if (tag == 0x20)
+                others = permissions;
+        }
+        mode = ((owner << 6) | (mask.value_or(group) << 3) | others) & 0666;
+    }
+#endif
+    return ::fchmod(fd, mode) == 0;
 }
 
 // The flush reports what the write left in the buffer and could not write (a full disk, the
@@ -258,9 +290,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         return false;
     }
     // The lock on the temporary file lasts until it is renamed or removed.
-    const bool written = writeAndSync(fd, bytes, write) &&
-                         (ownOld ? takeModeAndGroup(fd, target, old) : takeNewFileMode(fd)) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        writeAndSync(fd, bytes, write) &&
+        (ownOld ? takeModeAndGroup(fd, target, old) : takeNewFileMode(fd, target)) &&
+        ::fsync(fd) == 0;
     const int writeError = errno;
     if (!written) {
         ::unlink(temporary.constData());

@@ -1156,10 +1156,13 @@ void TestBackupDir::accessListOfReplacedFile() {
 }
 
 void TestBackupDir::temporaryFileIsPrivateUntilTheRename_data() {
-    QTest::addColumn<int>("oldMode");      // 0: no old file
+    QTest::addColumn<int>("oldMode"); // 0: no old file; -1: none, and the folder has a default list
     QTest::addColumn<int>("expectedMode"); // with the umask 022
     QTest::newRow("no old file: 0600 while written, a new file's mode after") << 0 << 0644;
     QTest::newRow("the user's own 0664 file: 0600 while written, its mode after") << 0664 << 0664;
+    // A default list takes the umask's place: the new file's mode is what the list allows.
+    QTest::newRow("no old file in a folder with a default list user rw, group r, others none")
+        << -1 << 0640;
 }
 
 // Another user watching the folder can neither read nor lock a save's temporary file: it is
@@ -1170,7 +1173,16 @@ void TestBackupDir::temporaryFileIsPrivateUntilTheRename() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     const QString path = dir.filePath(fileName);
-    if (oldMode != 0) {
+    if (oldMode == -1) {
+        // The kernel's form of a default list: user::rw-, group::r--, other::---.
+        const QByteArray list = QByteArray::fromHex("02000000"
+                                                    "01000600ffffffff"
+                                                    "04000400ffffffff"
+                                                    "20000000ffffffff");
+        if (::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default",
+                       list.constData(), size_t(list.size()), 0) != 0)
+            QSKIP("this file system keeps no access-control lists");
+    } else if (oldMode != 0) {
         QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
     }
