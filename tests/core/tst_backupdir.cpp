@@ -1263,10 +1263,20 @@ void TestBackupDir::startWaitsForASaveInPlace() {
     QVERIFY(held >= 0);
     QCOMPARE(::flock(held, LOCK_EX), 0);
 
+    // Open in this process twice: here, and by the start, which then meets the lock.
+    const QString opened = QFileInfo(dir.filePath(fileName)).canonicalFilePath();
+    const auto openedTwice = [&opened] {
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        int count = 0;
+        for (const QString& fd :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            count += QFile::symLinkTarget(descriptors.filePath(fd)) == opened ? 1 : 0;
+        return count == 2;
+    };
     std::optional<QStringList> restored;
     QThread* start = QThread::create([&] { restored = loadBackup(dir); });
     start->start();
-    QThread::msleep(200); // the start meets the lock; one that came later would find it gone
+    QTRY_VERIFY_WITH_TIMEOUT(openedTwice() || start->isFinished(), 30 * 1000);
     const bool finished = ::pwrite(held, record.constData(), 1, 0) == 1;
     ::close(held);
     QVERIFY(start->wait(QDeadlineTimer(30 * 1000)));
