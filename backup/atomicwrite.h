@@ -16,19 +16,24 @@ namespace ostrevan {
 // disk and renamed over the file; the save holds a lock on it until then, so that a start of
 // another copy of the program never takes it for a killed save's. A relative path stays
 // relative: a working directory whose name is not valid UTF-8 cannot be named absolutely in a
-// QString. A link at the path is replaced, never written through. The new file takes the
-// permission bits and the group of the file it replaces only when the saving user owns that
-// file (where the group cannot be given, the group gets no rights), and never its set-user-ID,
-// set-group-ID or sticky bit; otherwise it is made as any new file is (0666 less the umask). An
-// existing file that is read-only for the saving user is not replaced.
+// QString. A link at the path is replaced, never written through. The temporary file is readable
+// by the user alone until it gets its mode, just before the rename. The new file takes the
+// permission bits, the group and the access-control list of the file it replaces only when the
+// saving user owns that file (where the group cannot be given, the group gets no rights; where
+// the list cannot be copied, the group and others get none), and never its set-user-ID,
+// set-group-ID or sticky bit; otherwise it is made as any new file is (0666 less the umask, or as
+// the folder's default access-control list gives it). An existing file that is read-only for the
+// saving user is not replaced.
 //
 // Where the file cannot be replaced but may be written (a read-only directory, or another user's
 // writable file in a directory with the sticky bit), it is written in place, without the
 // guarantee but never losing the old record to a lack of room: the room for the new content is
-// reserved first, and where there is none (a full disk, the file-size limit) nothing is written.
-// A second save in place waits for the first (an exclusive lock). The first byte goes in last,
-// so a write stopped part-way leaves a file that reads as no record, never an empty one and
-// never one mixed from two. A file with a second hard link is never written in place.
+// reserved first (where the file system reserves none, the free room must hold it), and where
+// there is none (a full disk, the file-size limit) nothing is written. A second save in place
+// waits for the first (an exclusive lock); a lock that only readers hold delays it by that wait
+// alone. The first byte goes in last, so a write stopped part-way leaves a file that reads as no
+// record, never an empty one and never one mixed from two. A file with a second hard link is
+// never written in place.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 // The first byte of a file being written in place until all the others are in: no record begins

@@ -1,13 +1,20 @@
 #include "backup/atomicwrite.h"
 
 #include <QFile>
+#include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 namespace ostrevan {
@@ -47,12 +54,14 @@ bool holdsItsName(int fd, const QByteArray& name) {
            opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino;
 }
 
-// A new file of a name nothing else has, locked; -1 with errno set when none can be made.
-int createTemporary(const QByteArray& target, mode_t mode, QByteArray& name) {
+// A new file of a name nothing else has, locked; -1 with errno set when none can be made. It is
+// readable by the user alone until it gets its final mode, just before the rename: another user
+// watching the folder can neither read it nor take its lock.
+int createTemporary(const QByteArray& target, QByteArray& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPath(target);
         const int fd =
-            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return -1;
         if (fd >= 0 && holdsItsName(fd, name))
@@ -64,16 +73,75 @@ int createTemporary(const QByteArray& target, mode_t mode, QByteArray& name) {
     return -1;
 }
 
-// The replaced file's permission bits and group go to the new one. A new file takes the group of
-// the folder where the folder is set-group-ID: given back, as editors do, or where this user may
-// not give that group, the group gets no rights at all rather than another group the old ones.
-bool takeModeAndGroup(int fd, const struct stat& old) {
+// The access-control list of the file at path goes to the new file, as editors copy it. False
+// when it has one that cannot be copied.
+bool copyAccessList(const QByteArray& path, int fd) {
+#ifdef Q_OS_LINUX
+    static constexpr char name[] = "system.posix_acl_access";
+    QByteArray list(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.constData(), name, list.data(), size_t(list.size()));
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP; // none, or none on this file system
+    return ::fsetxattr(fd, name, list.constData(), size_t(size), 0) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(fd);
+    return true;
+#endif
+}
+
+// The replaced file's permission bits, group and access-control list go to the new one. A new
+// file takes the group of the folder where the folder is set-group-ID: given back, as editors do,
+// or where this user may not give that group, the group gets no rights at all rather than another
+// group the old ones. With an access-control list the group bits are the list's mask: where the
+// list cannot be copied, they would hand the rights of the users it names to the group, so the
+// group and others get nothing.
+bool takeModeAndGroup(int fd, const QByteArray& path, const struct stat& old) {
     struct stat created {};
     if (::fstat(fd, &created) != 0)
         return false;
     mode_t mode = old.st_mode & 0777;
     if (created.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
         mode &= ~mode_t(S_IRWXG);
+    if (!copyAccessList(path, fd))
+        mode &= ~mode_t(S_IRWXG | S_IRWXO);
+    return ::fchmod(fd, mode) == 0;
+}
+
+// The mode that any new file beside target gets: 0666 less the umask, or in a folder with a
+// default access-control list, which takes the umask's place, 0666 as far as the list's owner,
+// mask (else group) and others' entries allow it, as the kernel gives it.
+bool takeNewFileMode(int fd, const QByteArray& target) {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    mode_t mode = 0666 & ~umask;
+#ifdef Q_OS_LINUX
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.first(slash + 1);
+    QByteArray list(4096, '\0');
+    const ssize_t size = ::getxattr(folder.constData(), "system.posix_acl_default", list.data(),
+                                    size_t(list.size()));
+    // The kernel's form: a version in four bytes, then eight bytes an entry: tag, permissions, id.
+    if (size > 4) {
+        mode_t owner = 0;
+        mode_t group = 0;
+        mode_t others = 0;
+        std::optional<mode_t> mask;
+        for (ssize_t at = 4; at + 8 <= size; at += 8) {
+            const quint16 tag = qFromLittleEndian<quint16>(list.constData() + at);
+            const mode_t permissions = qFromLittleEndian<quint16>(list.constData() + at + 2) & 7;
+            if (tag == 0x01)
+                owner = permissions;
+            else if (tag == 0x04)
+                group = permissions;
+            else if (tag == 0x10)
+                mask = permissions;
+            else if (tag == 0x20)
+                others = permissions;
+        }
+        mode = ((owner << 6) | (mask.value_or(group) << 3) | others) & 0666;
+    }
+#endif
     return ::fchmod(fd, mode) == 0;
 }
 
@@ -87,7 +155,10 @@ bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write) {
 }
 
 // A second copy of the program saving in place at the same moment waits for the first: their
-// writes and cuts mixed would leave neither record. Tried for about two seconds.
+// writes and cuts mixed would leave neither record. Tried for about two seconds. A start reading
+// the file holds a shared lock for a moment; any user who may read the file can hold one for
+// ever, and that must not stop the user's saves: held by readers only, the file is written with
+// a shared lock of the save's own.
 bool lockForWriting(int fd) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -96,13 +167,32 @@ bool lockForWriting(int fd) {
             return errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP; // no locks here
         ::usleep(10 * 1000);
     }
-    errno = EWOULDBLOCK;
+    return ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+}
+
+// Where no room can be reserved (ext2, some network file systems), the free room must hold what
+// the record adds to the file; a record no longer than the file needs none. A file system that
+// maps a file's blocks through blocks of its own (ext2) needs one of those for each frsize / 4
+// blocks, and one more is counted for the rounding.
+bool roomWithoutReserving(int fd, qsizetype length) {
+    struct stat status {};
+    struct statvfs room {};
+    if (::fstat(fd, &status) != 0 || ::fstatvfs(fd, &room) != 0)
+        return false;
+    if (length <= status.st_size)
+        return true;
+    const qint64 blockSize = qint64(std::max<unsigned long>(room.f_frsize, 512));
+    const qint64 blocks = (qint64(length) - status.st_size + blockSize - 1) / blockSize;
+    const qint64 needed = blocks + blocks / (blockSize / 4) + 1;
+    const qint64 free = qint64(::geteuid() == 0 ? room.f_bfree : room.f_bavail);
+    if (free >= needed)
+        return true;
+    errno = ENOSPC;
     return false;
 }
 
 // The room the new content needs, had before a byte of the old one is changed: the file-size
-// limit is no room, and a file system that can reserve none (fallocate unsupported) is written
-// as before, without it.
+// limit is no room.
 bool reserve(int fd, qsizetype length) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -112,13 +202,12 @@ bool reserve(int fd, qsizetype length) {
     }
 #ifdef Q_OS_LINUX
     // The size stays: the file must read as the old record until the first byte is written.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
-#else
-    Q_UNUSED(fd);
 #endif
-    return true;
+    return roomWithoutReserving(fd, length);
 }
 
 bool writeByte(int fd, char byte) {
@@ -127,11 +216,13 @@ bool writeByte(int fd, char byte) {
 
 // The new bytes over the old ones, the first byte last: it stands in the way of every reading
 // until all the rest is in, so a save stopped at any point (a kill, a power cut, a failed write)
-// leaves a file that reads as no record, never as one mixed from the old and the new.
+// leaves a file that reads as no record, never as one mixed from the old and the new. The disk
+// takes a file's pages in any order: the placeholder is made durable before the body is
+// written, and the body before the first byte.
 bool writeOverOld(int fd, const QByteArray& bytes, const WriteStep& write) {
     if (bytes.isEmpty())
         return ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
-    return writeByte(fd, inPlacePlaceholder) && ::lseek(fd, 1, SEEK_SET) == 1 &&
+    return writeByte(fd, inPlacePlaceholder) && ::fsync(fd) == 0 && ::lseek(fd, 1, SEEK_SET) == 1 &&
            writeAndSync(fd, bytes.sliced(1), write) && ::ftruncate(fd, bytes.size()) == 0 &&
            ::fsync(fd) == 0 && writeByte(fd, bytes.front()) && ::fsync(fd) == 0;
 }
@@ -154,7 +245,9 @@ bool writeInPlace(const QByteArray& target, const QByteArray& bytes, const Write
         tell(why, QStringLiteral("cannot replace the file, and it has another name (a hard link) "
                                  "that writing in place would change too"));
     else if (!lockForWriting(fd))
-        tell(why, QStringLiteral("cannot replace the file, and another save is writing it"));
+        tell(why, QStringLiteral("cannot replace the file, and another process holds an exclusive "
+                                 "lock on it (a second save writing it, or a program that "
+                                 "locked it)"));
     else if (!reserve(fd, bytes.size()))
         tell(why, QStringLiteral("cannot replace the file, and there is no room to write it in "
                                  "place: ") +
@@ -187,9 +280,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     // Another user's file lends nothing: its permission bits could be a trap (set-user-ID, or
     // writable by all).
     const bool ownOld = oldIsFile && old.st_uid == ::geteuid();
-    // Readable by its owner only until it has the mode of the file it replaces.
     QByteArray temporary;
-    const int fd = createTemporary(target, ownOld ? 0600 : 0666, temporary);
+    const int fd = createTemporary(target, temporary);
     if (fd < 0) {
         const int error = errno;
         if ((error == EACCES || error == EPERM) && oldIsFile)
@@ -198,7 +290,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         return false;
     }
     // The lock on the temporary file lasts until it is renamed or removed.
-    const bool written = (!ownOld || takeModeAndGroup(fd, old)) && writeAndSync(fd, bytes, write);
+    const bool written =
+        writeAndSync(fd, bytes, write) &&
+        (ownOld ? takeModeAndGroup(fd, target, old) : takeNewFileMode(fd, target)) &&
+        ::fsync(fd) == 0;
     const int writeError = errno;
     if (!written) {
         ::unlink(temporary.constData());

@@ -20,9 +20,9 @@ std::optional<QStringList> restoreAtStart(const QDir& dir, const QDateTime& now)
 
 // Writes the eleven inputs to the backup file in dir, replacing it atomically. A file standing
 // there that the restore cannot read is first moved aside to a name of its own; when that fails,
-// the save is dropped and the file stays as it is, except where the directory allows no move
-// and the file is the user's own (what an interrupted in-place save left): it is then written in
-// place. Answers whether the record was written; why, when given, then says why not.
+// the save is dropped and the file stays as it is, except where the directory allows no move:
+// a file that the save may write in place (what an interrupted in-place save left) is then
+// written in place. Answers whether the record was written; why, when given, then says why not.
 bool saveBackup(const QDir& dir, const BackupValues& values, QString* why = nullptr);
 
 } // namespace ostrevan

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <limits>
 
 namespace ostrevan {
 
@@ -22,12 +24,25 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir) {
     const QString name = backupFileName();
     QDirIterator names(dir.path(),
                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // Of the temporary files, a sample of at most the number the clean-up looks at, drawn anew
+    // at each start: a folder flooded with such names costs no more memory than that, and the
+    // user's own stale files among them are reached by some later start.
+    qint64 seen = 0;
     while (names.hasNext()) {
-        const QString entry = names.nextFileInfo().fileName();
-        if (entry == name)
+        names.next();
+        const QString entry = names.fileName();
+        if (entry == name) {
             found.backupFileListed = true;
-        else if (temporaryFileMaker(name, entry))
-            found.temporaryFiles << entry;
+        } else if (temporaryFileMaker(name, entry)) {
+            ++seen;
+            if (found.temporaryFiles.size() < temporaryFilesLookedAt) {
+                found.temporaryFiles << entry;
+            } else {
+                const qint64 place = QRandomGenerator::global()->bounded(seen);
+                if (place < temporaryFilesLookedAt)
+                    found.temporaryFiles[place] = entry;
+            }
+        }
     }
     return found;
 }
@@ -36,6 +51,9 @@ std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     QFile file;
     if (!openRegularFileForReading(file, dir.filePath(backupFileName())))
         return std::nullopt;
+    // The check before a save does not wait: the save waits for the lock itself.
+    if (keepValues)
+        waitForSaveInPlace(file);
     const ByteSource source = [&file](char* buffer, qsizetype capacity) {
         return file.read(buffer, capacity);
     };
@@ -46,7 +64,7 @@ std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     }
 }
 
-QString keptAsideName(int number) {
+QString keptAsideName(qint64 number) {
     return backupFileName() + QStringLiteral(".unreadable-") + QString::number(number);
 }
 
@@ -64,20 +82,25 @@ bool unreadableBackupInPlace(const QDir& dir) {
 
 KeepResult keepUnreadableBackup(const QDir& dir) {
     const QString path = dir.filePath(backupFileName());
-    for (int number = 1; number <= keptAsideLimit; ++number) {
+    for (int attempt = 1; attempt <= keptAsideLimit + keptAsideRandomTries; ++attempt) {
+        // Past the limit the names are another user's planting: a number drawn at random from
+        // a range that no one can fill beforehand.
+        const qint64 number =
+            attempt <= keptAsideLimit
+                ? attempt
+                : QRandomGenerator::system()->bounded(qint64(keptAsideLimit) + 1,
+                                                      std::numeric_limits<qint64>::max());
         switch (moveWithoutReplacing(path, dir.filePath(keptAsideName(number)))) {
         case MoveResult::Moved:
         case MoveResult::SourceMissing: // gone since it was looked at: nothing left to keep
             return KeepResult::Kept;
         case MoveResult::TargetExists:
             continue;
-        case MoveResult::NotPermitted: {
-            // In a directory that takes no change, the only writes the file can have had are
-            // the program's own in-place saves: an unreadable file there is one of them, cut
-            // short.
-            return entryStatus(path).ownRegularFile ? KeepResult::CannotMoveOwn
-                                                    : KeepResult::Failed;
-        }
+        case MoveResult::NotPermitted:
+            // The save writes in place what it may (a regular file with one name, writable by
+            // the user), and nothing else: the only writes a file there can have had from this
+            // program are its in-place saves, and an unreadable one is such a save, cut short.
+            return KeepResult::CannotMove;
         case MoveResult::Failed:
             return KeepResult::Failed;
         }

@@ -14,9 +14,10 @@ namespace ostrevan {
 // "Ostrevanbackdata.txt": the program title followed by "backdata.txt".
 QString backupFileName();
 
-// What the start needs to know of the directory's names, from one pass over them in the order
-// the system gives: whether the backup file's exact name (letter case included) is there, and the
-// names of the temporary files that saves left (temporaryFileName's form).
+// What the start needs to know of the directory's names, from one pass over them: whether the
+// backup file's exact name (letter case included) is there, and the names of the temporary files
+// that saves left (temporaryFileName's form), at most temporaryFilesLookedAt of them, drawn at
+// random where there are more.
 struct BackupDirectory {
     bool backupFileListed = false;
     QStringList temporaryFiles;
@@ -27,15 +28,19 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir);
 // comes back empty), when it is a regular file (or a link to one of the user's own or root's)
 // that can be read as one JSON object. The name is looked up as it is; telling its letter case is
 // lookAtBackupDirectory's. The file is opened once and read as a stream, so its size is not
-// limited. With keepValues false it is only checked.
+// limited. A save in place of another copy of the program writing it is waited for, briefly, so
+// that the values are one record's. With keepValues false it is only checked, without waiting.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
-QString keptAsideName(int number);
+QString keptAsideName(qint64 number);
 
-// Kept files are numbered from 1; with this many already there, no more is kept (and the save
-// that would replace the file is dropped).
+// Kept files take the first free number from 1 up to this one. In a folder that others may
+// write, another user could take every one of them beforehand: the file is then kept at a
+// number drawn at random beyond it (tried this many times; the save is dropped only when all
+// fail).
 inline constexpr int keptAsideLimit = 1000;
+inline constexpr int keptAsideRandomTries = 100;
 
 // Whether something stands at the backup file's name in dir (a dangling link included) that the
 // restore cannot read. A folder does not count: a save fails on it and leaves it alone; nor does
@@ -43,8 +48,8 @@ inline constexpr int keptAsideLimit = 1000;
 bool unreadableBackupInPlace(const QDir& dir);
 
 enum class KeepResult {
-    Kept,          // moved aside, or no longer there
-    CannotMoveOwn, // the directory allows no move, and the file is the user's own
+    Kept,       // moved aside, or no longer there
+    CannotMove, // the directory allows no move: the save writes the file in place if it may
     Failed,
 };
 

@@ -19,10 +19,12 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 
 // Opens the file for reading when it is a regular file (a link to one included), with one open:
 // what is checked is what is read, and a FIFO or device at the name neither blocks nor is read.
-// A link is followed only when it belongs to this user or to root: in a folder that others may
-// write, another user's link could lead the program to a file of the user's that the other user
-// cannot read, and the next save would copy what it holds into the shared folder (the kernel's
-// protected-links rule, which it applies in sticky folders only, applied in every folder).
+// A link is followed only when every link on the way (at the name, in its target, in the folders
+// the target names) belongs to this user or to root: in a folder that others may write, another
+// user's link could lead the program to a file of the user's that the other user cannot read,
+// and the next save would copy what it holds into the shared folder (the kernel's
+// protected-links rule, which it applies in sticky folders only, applied in every folder and
+// along the whole chain).
 bool openRegularFileForReading(QFile& file, const QString& path);
 
 // Whether a link stands at path that another user than this one and root made: the restore does
@@ -48,6 +50,13 @@ EntryStatus entryStatus(const QString& path);
 // Answers whether the file was removed. On Windows an open file cannot be deleted, which serves
 // the same end.
 bool removeUnlessLocked(const QString& path, bool removeWithoutLock);
+
+// A save in place holds an exclusive lock on the file while it writes: the start's read waits for
+// it, for about two seconds as a second save does, so that it sees one record whole rather than
+// the placeholder or two records split where one read ended; the shared lock it takes lasts
+// until the file is closed. A lock held longer (another program's) is not waited for further.
+// Nothing on Windows, where the save in place shares the file with readers.
+void waitForSaveInPlace(QFile& file);
 
 // A file-size limit (ulimit -f) makes a write past it end the process with SIGXFSZ; with the
 // signal ignored the write fails instead, and the save that met it is dropped with its reason.

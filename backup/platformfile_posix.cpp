@@ -1,12 +1,14 @@
 #include "backup/platformfile.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ostrevan {
 
@@ -48,6 +50,75 @@ bool mayFollow(const struct stat& link) {
     return link.st_uid == ::geteuid() || link.st_uid == 0;
 }
 
+// A descriptor that closes itself.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(-1); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_;
+};
+
+// Opens for reading where the name leads when every link on the way (at the name, in its
+// targets, standing for folders they name) is the user's own or root's; -1 when another user's
+// link stands on the way or the chain is longer than the kernel would follow. The folder of the
+// name is the user's working folder, taken as it is. Each step is taken from a descriptor of the
+// folder reached and each link read through a descriptor of the link looked at, so that a link or
+// folder that another user swaps in and out at a name already passed cannot change the way.
+// Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
+int openAlongTrustedLinks(const QByteArray& name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : name.first(slash + 1);
+    Descriptor at(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    QList<QByteArray> rest{name.sliced(slash + 1)};
+    int links = 0;
+    while (at.get() >= 0 && !rest.isEmpty()) {
+        const QByteArray part = rest.takeFirst();
+        if (part.isEmpty() || part == ".")
+            continue;
+        Descriptor step(::openat(at.get(), part.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat entry {};
+        if (step.get() < 0 || ::fstat(step.get(), &entry) != 0)
+            return -1;
+        if (S_ISLNK(entry.st_mode)) {
+            if (!mayFollow(entry) || ++links > 40)
+                return -1;
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t length = ::readlinkat(step.get(), "", target.data(), size_t(PATH_MAX));
+            if (length <= 0 || length >= PATH_MAX)
+                return -1;
+            target.truncate(length);
+            if (target.startsWith('/'))
+                at.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            rest = target.split('/') + rest;
+        } else if (rest.isEmpty()) {
+            // The end of the way, opened by its name in the folder reached: it must be the entry
+            // looked at.
+            Descriptor file(::openat(at.get(), part.constData(),
+                                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat status {};
+            if (file.get() < 0 || ::fstat(file.get(), &status) != 0 ||
+                status.st_dev != entry.st_dev || status.st_ino != entry.st_ino)
+                return -1;
+            return file.release();
+        } else {
+            at.reset(step.release());
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
@@ -65,27 +136,12 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) != 0)
-        return false;
-    const bool link = S_ISLNK(entry.st_mode);
-    if (link && !mayFollow(entry))
-        return false;
-    // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever. What was no link when
-    // looked at is not followed should one have been put there since.
-    const int fd = ::open(name.constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+    const int fd = openAlongTrustedLinks(QFile::encodeName(path));
     if (fd < 0)
         return false;
-    // The link followed must be the one looked at: another user who may write the folder could
-    // have put theirs at the name in between, and cannot put back one that is this user's.
-    struct stat again {};
     struct stat status {};
     const int flags = ::fcntl(fd, F_GETFL);
-    if ((link && (::lstat(name.constData(), &again) != 0 || again.st_dev != entry.st_dev ||
-                  again.st_ino != entry.st_ino || again.st_uid != entry.st_uid)) ||
-        ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
@@ -138,6 +194,14 @@ bool removeUnlessLocked(const QString& path, bool removeWithoutLock) {
     const bool removed = remove && ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
+}
+
+void waitForSaveInPlace(QFile& file) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(file.handle(), LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return;
+        ::usleep(10 * 1000);
+    }
 }
 
 void ignoreFileSizeSignal() {

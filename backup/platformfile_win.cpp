@@ -61,6 +61,8 @@ bool removeUnlessLocked(const QString& path, bool) {
     return QFile::remove(path);
 }
 
+void waitForSaveInPlace(QFile&) {}
+
 void ignoreFileSizeSignal() {}
 
 } // namespace ostrevan

@@ -29,9 +29,11 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
     # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
     # for the start-up's budget (bench/guard); the format check: clang-format of one version
-    # (scripts/check-format.sh), which asks git for the files it checks.
+    # (scripts/check-format.sh), which asks git for the files it checks; the backup file's tests:
+    # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 for a full
+    # file system without fallocate.
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm valgrind clang-format-14 git)
+               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)

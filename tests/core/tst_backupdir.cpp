@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,6 +28,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace ostrevan;
@@ -217,7 +221,7 @@ class TestBackupDir : public QObject {
     void saveKeepsUnreadableFileAside();
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
-    void saveDroppedWhenNoKeptNameIsFree();
+    void keptAtARandomNumberWhenEveryNumberIsTaken();
     void readOnlyDirectory_data();
     void readOnlyDirectory();
     void inPlaceSaveWithoutRoom_data();
@@ -239,6 +243,19 @@ class TestBackupDir : public QObject {
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
     void cleanUpLooksAtABoundedNumberOfNames();
+    void chainOfLinks_data();
+    void chainOfLinks();
+    void linkSwappedInAndOut();
+    void accessListOfReplacedFile();
+    void temporaryFileIsPrivateUntilTheRename_data();
+    void temporaryFileIsPrivateUntilTheRename();
+    void inPlaceSaveWithoutRoomOnExt2();
+    void startWaitsForASaveInPlace();
+    void lockHeldByAnother_data();
+    void lockHeldByAnother();
+    void inPlaceWriteReachesTheDiskInOrder();
+    void interruptedSaveInStickyDirectory();
+    void startSamplesTheTemporaryFiles();
 };
 
 void TestBackupDir::saveKeepsUnreadableFileAside_data() {
@@ -362,17 +379,29 @@ void TestBackupDir::keptFileKeepsOwnerAndMode() {
         qInfo("not root: the owner is the test's own");
 }
 
-void TestBackupDir::saveDroppedWhenNoKeptNameIsFree() {
+// Another user who may write the folder can make every numbered name beforehand: the file is
+// then kept at a number drawn at random past them, and the save goes on.
+void TestBackupDir::keptAtARandomNumberWhenEveryNumberIsTaken() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     QStringList entries{fileName + QStringLiteral("=not JSON")};
     for (int number = 1; number <= keptAsideLimit; ++number)
         entries << kept(number, QString::number(number));
     QVERIFY(lay(dir, entries, dir));
-    const QStringList before = listing(dir);
+    const QStringList planted = entries.mid(1);
 
-    QCOMPARE(saveBackup(dir, defaultRecord()), false);
-    QCOMPARE(listing(dir), before);
+    QVERIFY(saveBackup(dir, defaultRecord()));
+    QStringList after = listing(dir);
+    QVERIFY(after.removeOne(fileEntry(fileName, encodeBackup(defaultRecord()))));
+    for (const QString& entry : planted)
+        QVERIFY2(after.removeOne(entry), qPrintable(entry));
+    QCOMPARE(after.size(), 1);
+    const QString prefix = keptAsideName(0).chopped(1);
+    QVERIFY2(after[0].startsWith(prefix) && after[0].endsWith(QStringLiteral("=not JSON")),
+             qPrintable(after[0]));
+    bool isNumber = false;
+    const qint64 number = after[0].mid(prefix.size()).chopped(9).toLongLong(&isNumber);
+    QVERIFY(isNumber && number > keptAsideLimit);
 }
 
 void TestBackupDir::readOnlyDirectory_data() {
@@ -395,8 +424,8 @@ void TestBackupDir::readOnlyDirectory_data() {
         << QByteArray("not JSON") << 0644 << true << false << true;
     QTest::newRow("a cut in-place save is written in place")
         << cut << 0644 << true << false << true;
-    QTest::newRow("another user's unreadable file stays, the save is dropped")
-        << QByteArray("not JSON") << 0666 << false << false << false;
+    QTest::newRow("another user's unreadable file that the saver may write is written in place")
+        << QByteArray("not JSON") << 0666 << false << false << true;
     QTest::newRow("a file with a second name stays, the save is dropped")
         << old << 0644 << true << true << false;
     QTest::newRow("no file, and none can be made: the save is dropped")
@@ -961,6 +990,443 @@ void TestBackupDir::failedSaveSaysWhy() {
     QCOMPARE(*saved, false);
     QVERIFY2(why.contains(QStringLiteral("read-only for this user (it belongs to user 0")),
              qPrintable(why));
+}
+
+void TestBackupDir::chainOfLinks_data() {
+    QTest::addColumn<QString>("middleOwner"); // of the second link on the way: "saver" or "other"
+    QTest::addColumn<bool>("throughFolder");  // the second link stands for a folder on the way
+    QTest::addColumn<bool>("expectedFollowed");
+    QTest::newRow("the saver's link to the saver's link: followed")
+        << QStringLiteral("saver") << false << true;
+    QTest::newRow("the saver's link to another user's link: not followed")
+        << QStringLiteral("other") << false << false;
+    QTest::newRow("the saver's link through the saver's linked folder: followed")
+        << QStringLiteral("saver") << true << true;
+    QTest::newRow("the saver's link through another user's linked folder: not followed")
+        << QStringLiteral("other") << true << false;
+}
+
+// In a shared folder the saver keeps a link of their own at the name that leads through a second
+// link; another user who may write the folder makes the second one lead to the saver's private
+// file. Every link on the way must be the saver's or root's for the start to follow the chain,
+// so the next save cannot copy the private record into the shared folder.
+void TestBackupDir::chainOfLinks() {
+    QFETCH(QString, middleOwner);
+    QFETCH(bool, throughFolder);
+    QFETCH(bool, expectedFollowed);
+    if (geteuid() != 0)
+        QSKIP("only root can lay out links of other users");
+    const OtherUser saver;
+    QVERIFY(saver.found());
+    constexpr uid_t otherUser = 12345;
+    QTemporaryDir temporary;
+    const QDir privateDir(temporary.filePath(QStringLiteral("private")));
+    const QDir shared(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
+    const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
+    const QString secretText = QString::fromLatin1(encodeBackup(secret));
+    QVERIFY(lay(privateDir, {QStringLiteral("own.txt=") + secretText}, privateDir));
+    const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
+    QVERIFY(saver.own(temporary.path()) && saver.own(privateDir.path()) && saver.own(secretPath));
+    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secretPath).constData(), 0600), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString link = shared.filePath(fileName);
+    const QString middle =
+        shared.filePath(throughFolder ? QStringLiteral("season") : QStringLiteral("season.json"));
+    const QByteArray first = throughFolder ? "season/own.txt" : "season.json";
+    QCOMPARE(::symlink(first.constData(), QFile::encodeName(link).constData()), 0);
+    QVERIFY(QFile::link(throughFolder ? privateDir.path() : secretPath, middle));
+    QVERIFY(saver.own(link));
+    const uid_t owner = middleOwner == QStringLiteral("saver") ? saver.uid() : otherUser;
+    QCOMPARE(::lchown(QFile::encodeName(middle).constData(), owner, owner), 0);
+
+    const std::optional<bool> saved =
+        saver.save(shared, RLIM_INFINITY, nullptr, {QStringLiteral("--restored")});
+    QVERIFY(saved && *saved);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(contentOf(link), encodeBackup(expectedFollowed ? secret : testing::defaultRecord()));
+    QCOMPARE(contentOf(secretPath), secretText.toLatin1());
+}
+
+// Another user who may write the shared folder swaps their link to a private file with the user's
+// own link at the name and back (one rename each way), again and again, while the start reads:
+// what is read is never the private file, only the file the user's own link leads to.
+void TestBackupDir::linkSwappedInAndOut() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out links of other users and swap as another user");
+    constexpr uid_t otherUser = 12345;
+    QTemporaryDir temporary;
+    const QDir privateDir(temporary.filePath(QStringLiteral("private")));
+    const QDir shared(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
+    const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
+    // Deep in the private folder: the open that follows the other user's link lasts long enough
+    // for a swap back to fall within it.
+    const QDir deep(privateDir.filePath(QStringLiteral("a/").repeated(300).chopped(1)));
+    QVERIFY(QDir().mkpath(deep.path()));
+    QVERIFY(
+        lay(deep, {QStringLiteral("own.txt=") + QString::fromLatin1(encodeBackup(secret))}, deep));
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString season = QString::fromLatin1(encodeBackup(defaultRecord()));
+    QVERIFY(lay(shared, {QStringLiteral("season.json=") + season}, shared));
+    const QByteArray name = QFile::encodeName(shared.filePath(fileName));
+    const QByteArray decoy = QFile::encodeName(shared.filePath(QStringLiteral("decoy")));
+    QCOMPARE(::symlink("season.json", name.constData()), 0);
+    QVERIFY(QFile::link(deep.filePath(QStringLiteral("own.txt")), QFile::decodeName(decoy)));
+    QCOMPARE(::lchown(decoy.constData(), otherUser, otherUser), 0);
+
+    const pid_t swapper = ::fork();
+    QVERIFY(swapper >= 0);
+    if (swapper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+            ::_exit(3);
+        for (int swap = 0; swap < 100000; ++swap) {
+            if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, decoy.constData(),
+                            RENAME_EXCHANGE) != 0)
+                ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int reads = 0;
+    int privateReads = 0;
+    int status = 0;
+    while (::waitpid(swapper, &status, WNOHANG) == 0) {
+        const std::optional<QStringList> read = readBackupFile(shared);
+        ++reads;
+        if (read && read->value(8) == secret[8])
+            ++privateReads;
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(reads > 0);
+    QCOMPARE(privateReads, 0);
+    QCOMPARE(readBackupFile(shared), decodeBackup(season.toLatin1()));
+}
+
+// The saver's file is 0600 with an access-control list that lets one other user read it (its
+// mask r--, so the mode shows 0640): the list goes to the new file with the mode, and the group
+// does not get the named user's rights.
+void TestBackupDir::accessListOfReplacedFile() {
+    if (geteuid() != 0)
+        QSKIP("only root can set another user's access-control list");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+    QVERIFY(nobody.own(dir.path()) && nobody.own(dir.filePath(fileName)));
+    QCOMPARE(::chown(path.constData(), nobody.uid(), nobody.gid()), 0);
+    QCOMPARE(::chmod(path.constData(), 0600), 0);
+    // The kernel's form of the list: a version, then tag, permissions and id of each entry, in
+    // the order of their tags: the owner rw-, user 2002 r--, the group ---, the mask r--, others.
+    const auto entry = [](quint16 tag, quint16 permissions, quint32 id) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian(tag, bytes.data());
+        qToLittleEndian(permissions, bytes.data() + 2);
+        qToLittleEndian(id, bytes.data() + 4);
+        return bytes;
+    };
+    constexpr quint32 none = 0xffffffff;
+    QByteArray list(4, '\0');
+    qToLittleEndian(quint32(2), list.data());
+    list += entry(0x01, 6, none) + entry(0x02, 4, 2002) + entry(0x04, 0, none) +
+            entry(0x10, 4, none) + entry(0x20, 0, none);
+    if (::setxattr(path.constData(), "system.posix_acl_access", list.constData(),
+                   size_t(list.size()), 0) != 0)
+        QSKIP("this file system keeps no access-control lists");
+    struct stat before {};
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+    QCOMPARE(int(before.st_mode & 07777), 0640);
+
+    const std::optional<bool> saved = nobody.save(dir);
+    QVERIFY(saved && *saved);
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not written in place
+    QByteArray copied(256, '\0');
+    const ssize_t size = ::getxattr(path.constData(), "system.posix_acl_access", copied.data(),
+                                    size_t(copied.size()));
+    QCOMPARE(copied.left(std::max<qsizetype>(size, 0)).toHex(), list.toHex());
+    QCOMPARE(int(after.st_mode & 07777), 0640);
+    QCOMPARE(after.st_gid, nobody.gid());
+}
+
+void TestBackupDir::temporaryFileIsPrivateUntilTheRename_data() {
+    QTest::addColumn<int>("oldMode"); // 0: no old file; -1: none, and the folder has a default list
+    QTest::addColumn<int>("expectedMode"); // with the umask 022
+    QTest::newRow("no old file: 0600 while written, a new file's mode after") << 0 << 0644;
+    QTest::newRow("the user's own 0664 file: 0600 while written, its mode after") << 0664 << 0664;
+    // A default list takes the umask's place: the new file's mode is what the list allows.
+    QTest::newRow("no old file in a folder with a default list user rw, group r, others none")
+        << -1 << 0640;
+}
+
+// Another user watching the folder can neither read nor lock a save's temporary file: it is
+// readable by the user alone while it is written, and gets its mode just before the rename.
+void TestBackupDir::temporaryFileIsPrivateUntilTheRename() {
+    QFETCH(int, oldMode);
+    QFETCH(int, expectedMode);
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString path = dir.filePath(fileName);
+    if (oldMode == -1) {
+        // The kernel's form of a default list: user::rw-, group::r--, other::---.
+        const QByteArray list = QByteArray::fromHex("02000000"
+                                                    "01000600ffffffff"
+                                                    "04000400ffffffff"
+                                                    "20000000ffffffff");
+        if (::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default",
+                       list.constData(), size_t(list.size()), 0) != 0)
+            QSKIP("this file system keeps no access-control lists");
+    } else if (oldMode != 0) {
+        QVERIFY(lay(dir, {fileName + QStringLiteral("={}")}, dir));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+    }
+    int modeWhileWritten = -1;
+    const WriteStep step = [&modeWhileWritten](QIODevice& file, const QByteArray& bytes) {
+        struct stat status {};
+        if (::fstat(static_cast<QFileDevice&>(file).handle(), &status) == 0)
+            modeWhileWritten = int(status.st_mode & 07777);
+        return file.write(bytes) == bytes.size();
+    };
+    const mode_t previousMask = ::umask(022);
+    const bool saved = writeFileAtomically(path, QByteArray("{}"), step);
+    ::umask(previousMask);
+    QVERIFY(saved);
+    QCOMPARE(modeWhileWritten, 0600);
+    struct stat after {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), expectedMode);
+}
+
+// On ext2, which reserves no room (fallocate unsupported), full, in a folder that takes no new
+// file: a longer record is dropped before its first byte, and the old record stays whole.
+void TestBackupDir::inPlaceSaveWithoutRoomOnExt2() {
+    const OtherUser user;
+    if (geteuid() != 0 || !user.found())
+        QSKIP("only root can mount a small disk");
+    QTemporaryDir temporary;
+    const QString image = temporary.filePath(QStringLiteral("disk.img"));
+    const QString disk = temporary.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkdir(disk));
+    QFile imageFile(image);
+    QVERIFY(imageFile.open(QIODevice::WriteOnly) && imageFile.resize(1024 * 1024));
+    imageFile.close();
+    if (QProcess::execute(QStringLiteral("mkfs.ext2"),
+                          {QStringLiteral("-q"), QStringLiteral("-F"), image}) != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-o"), QStringLiteral("loop"), image, disk}) != 0)
+        QSKIP("no ext2 disk can be made and mounted here (mkfs.ext2, loop devices)");
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QDir dir(disk);
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const QStringList larger{QStringLiteral("--variety-length"), QStringLiteral("1300")};
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
+    {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(1024, 'x')) > 0 && filler.flush()) {
+        }
+    }
+    QVERIFY(user.own(dir.filePath(fileName)) && user.own(temporary.path()) && user.own(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+
+    QString why;
+    const std::optional<bool> withoutRoom = user.save(dir, RLIM_INFINITY, &why, larger);
+    QFile::remove(dir.filePath(QStringLiteral("filler")));
+    const QByteArray afterwards = contentOf(dir.filePath(fileName));
+    const std::optional<bool> withRoom = user.save(dir, RLIM_INFINITY, nullptr, larger);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+
+    QVERIFY2(withoutRoom, "the save as another user did not run");
+    QCOMPARE(*withoutRoom, false);
+    QVERIFY2(why.contains(QStringLiteral("no room")), qPrintable(why));
+    QCOMPARE(afterwards, old);
+    QVERIFY(withRoom && *withRoom);
+    QCOMPARE(contentOf(dir.filePath(fileName)), encodeBackup(testing::loopRecord(2, 1300)));
+}
+
+// A start beside a save in place, which holds its lock while the file reads as no record: the
+// start waits for the save and reads the new record whole.
+void TestBackupDir::startWaitsForASaveInPlace() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray record = encodeBackup(testing::loopRecord(2, 16));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("=#") + QString::fromLatin1(record.mid(1))}, dir));
+    const int held =
+        ::open(QFile::encodeName(dir.filePath(fileName)).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+
+    // Open in this process twice: here, and by the start, which then meets the lock.
+    const QString opened = QFileInfo(dir.filePath(fileName)).canonicalFilePath();
+    const auto openedTwice = [&opened] {
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        int count = 0;
+        for (const QString& fd :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            count += QFile::symLinkTarget(descriptors.filePath(fd)) == opened ? 1 : 0;
+        return count == 2;
+    };
+    std::optional<QStringList> restored;
+    QThread* start = QThread::create([&] { restored = loadBackup(dir); });
+    start->start();
+    QTRY_VERIFY_WITH_TIMEOUT(openedTwice() || start->isFinished(), 30 * 1000);
+    const bool finished = ::pwrite(held, record.constData(), 1, 0) == 1;
+    ::close(held);
+    QVERIFY(start->wait(QDeadlineTimer(30 * 1000)));
+    delete start;
+    QVERIFY(finished);
+    QCOMPARE(restored, decodeBackup(record));
+}
+
+void TestBackupDir::lockHeldByAnother_data() {
+    QTest::addColumn<int>("lock");
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::newRow("a reader's shared lock held for ever: written after the wait")
+        << int(LOCK_SH) << true;
+    QTest::newRow("an exclusive lock held for ever: dropped, saying so") << int(LOCK_EX) << false;
+}
+
+// Any user who may read the file can lock it: a shared lock does not stop the user's saves in
+// place, and a save that an exclusive lock stops says what stopped it.
+void TestBackupDir::lockHeldByAnother() {
+    QFETCH(int, lock);
+    QFETCH(bool, expectedSaved);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const ReadOnlyDirectory site(user, old);
+    QVERIFY(site.made());
+    const int held = ::open(QFile::encodeName(site.path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
+    QCOMPARE(::flock(held, lock), 0);
+
+    QString why;
+    const std::optional<bool> saved = user.save(site.dir(), RLIM_INFINITY, &why);
+    QVERIFY2(saved, "the save as another user did not run");
+    QCOMPARE(*saved, expectedSaved);
+    QCOMPARE(contentOf(site.path()),
+             expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old);
+    if (!expectedSaved)
+        QVERIFY2(why.contains(QStringLiteral("holds an exclusive lock on it")), qPrintable(why));
+}
+
+// The disk takes a file's pages in any order: a save in place makes the placeholder durable
+// before it writes the rest, and the rest before the first byte. The calls are watched with
+// strace, as the save makes them.
+void TestBackupDir::inPlaceWriteReachesTheDiskInOrder() {
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed (scripts/setup.sh --tests installs it)");
+    const ReadOnlyDirectory site(user, encodeBackup(testing::loopRecord(1, 16)));
+    QVERIFY(site.made());
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("calls"));
+    QVERIFY(user.own(logDir.path()));
+
+    QProcess traced;
+    traced.setProgram(QStringLiteral("strace"));
+    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-e"),
+                         QStringLiteral("trace=pwrite64,write,fsync,fdatasync,ftruncate"),
+                         QStringLiteral(OSTREVAN_SAVEONCE), site.dir().path()});
+    traced.setProcessChannelMode(QProcess::ForwardedChannels);
+    user.runAsUser(traced);
+    traced.start();
+    QVERIFY(traced.waitForFinished(60 * 1000));
+    QFile calls(log);
+    if (traced.exitCode() != 0 && !calls.exists())
+        QSKIP("strace cannot trace here (ptrace refused)");
+    QCOMPARE(traced.exitCode(), 0);
+    QCOMPARE(contentOf(site.path()), encodeBackup(testing::loopRecord(2, 16)));
+
+    // Each call as its name, a one-byte write with the byte it writes; writes in a row as one.
+    QVERIFY(calls.open(QIODevice::ReadOnly));
+    QStringList order;
+    for (const QByteArray& line : calls.readAll().split('\n')) {
+        const QString call = QString::fromLatin1(line);
+        QString name = call.section(u'(', 0, 0);
+        if (!call.contains(u'(') || call.startsWith(QStringLiteral("write(2,")))
+            continue;
+        if (name == QStringLiteral("pwrite64"))
+            name += u' ' + call.section(u',', 1, 1).trimmed();
+        if (order.isEmpty() || order.last() != name || name != QStringLiteral("write"))
+            order << name;
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("pwrite64 \"#\""), QStringLiteral("fsync"),
+                                 QStringLiteral("write"), QStringLiteral("fsync"),
+                                 QStringLiteral("ftruncate"), QStringLiteral("fsync"),
+                                 QStringLiteral("pwrite64 \"{\""), QStringLiteral("fsync")}));
+}
+
+// Another user's writable file in a sticky folder, left as no record by an in-place save that was
+// killed: the next save writes it in place again, keeping its owner and mode.
+void TestBackupDir::interruptedSaveInStickyDirectory() {
+    if (geteuid() != 0)
+        QSKIP("only root can lay out another user's file");
+    const OtherUser nobody;
+    QVERIFY(nobody.found());
+    QTemporaryDir temporary;
+    const QDir dir(temporary.filePath(QStringLiteral("shared")));
+    QVERIFY(QDir().mkdir(dir.path()));
+    QCOMPARE(::chmod(QFile::encodeName(temporary.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath(fileName);
+    const QByteArray cut = encodeBackup(testing::loopRecord(3, 16)).mid(1, 80);
+    QVERIFY(lay(dir, {fileName + QStringLiteral("=#") + QString::fromLatin1(cut)}, dir));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    QString why;
+    const std::optional<bool> saved = nobody.save(dir, RLIM_INFINITY, &why);
+    QVERIFY(saved);
+    QVERIFY2(*saved, qPrintable(why));
+    QCOMPARE(listing(dir),
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+// A folder holding more names of the temporary form than the start looks at: it gathers no more
+// than that, a different draw each time, so the user's own stale file among names it must keep
+// (a running save's) is removed by some start.
+void TestBackupDir::startSamplesTheTemporaryFiles() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString prefix = u'.' + fileName + QStringLiteral(".saving-") + thisHostTag() + u'-';
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    for (int i = 0; i < temporaryFilesLookedAt + 50; ++i)
+        QVERIFY(lay(dir, {prefix + running + QStringLiteral("-r%1=x").arg(i, 5, 10, QChar(u'0'))},
+                    dir));
+    const qint64 gone = finishedProcessId();
+    QVERIFY(gone > 0);
+    const QString stale = prefix + QString::number(gone) + QStringLiteral("-stale1");
+    QVERIFY(lay(dir, {stale + QStringLiteral("=cut")}, dir));
+
+    QStringList first = lookAtBackupDirectory(dir).temporaryFiles;
+    QStringList second = lookAtBackupDirectory(dir).temporaryFiles;
+    QCOMPARE(first.size(), temporaryFilesLookedAt);
+    first.sort();
+    second.sort();
+    QVERIFY(first != second);
+    // Each start misses it with a chance of about one in three.
+    for (int start = 0; start < 60 && dir.exists(stale); ++start)
+        restoreAtStart(dir, QDateTime::currentDateTimeUtc());
+    QVERIFY(!dir.exists(stale));
+    QCOMPARE(listing(dir).size(), temporaryFilesLookedAt + 50);
 }
 
 QTEST_GUILESS_MAIN(TestBackupDir)
