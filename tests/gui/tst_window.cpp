@@ -364,29 +364,56 @@ void TestWindow::displayStepReplacesEverything() {
 }
 
 void TestWindow::undoStopsAtDisplayedText_data() {
-    QTest::addColumn<QString>("shownBy"); // a button, a menu entry or a crop; empty: the start
+    QTest::addColumn<QString>("shownBy"); // "start", "button", "menu entry" or "crop"
+    QTest::addColumn<QString>("caption"); // the button's, the menu entry's or the crop's
+    QTest::addColumn<QString>("part");    // a part of what is shown
     QTest::addColumn<QString>("typed");
-    QTest::newRow("welcome line") << QString() << QString();
-    QTest::newRow("topic") << QStringLiteral("施肥技术") << QString();
-    QTest::newRow("help, shown without a style") << QStringLiteral("帮助") << QString();
-    QTest::newRow("rotation notice") << QStringLiteral("大豆") << QString();
-    QTest::newRow("typing after a topic is undone up to the topic")
-        << QStringLiteral("施肥技术") << QStringLiteral("typed");
+    QTest::newRow("welcome line") << "start"
+                                  << ""
+                                  << "欢迎使用《Ostrevan》"
+                                  << "";
+    QTest::newRow("topic") << "button"
+                           << "施肥技术"
+                           << "钙镁磷肥"
+                           << "";
+    QTest::newRow("help, shown without a style") << "menu entry"
+                                                 << "帮助"
+                                                 << "使用说明"
+                                                 << "";
+    QTest::newRow("rotation notice") << "crop"
+                                     << "大豆"
+                                     << "花生与大豆轮作"
+                                     << "";
+    QTest::newRow("typing after a topic is undone up to the topic") << "button"
+                                                                    << "施肥技术"
+                                                                    << "钙镁磷肥"
+                                                                    << "typed";
 }
 
 // The area keeps its editing, but what the program shows is not an editing step of the user's.
 void TestWindow::undoStopsAtDisplayedText() {
     QFETCH(QString, shownBy);
+    QFETCH(QString, caption);
+    QFETCH(QString, part);
     QFETCH(QString, typed);
     WindowFixture f;
-    if (QPushButton* topic = button(f, shownBy))
+    if (shownBy == QStringLiteral("button")) {
+        QPushButton* topic = button(f, caption);
+        QVERIFY(topic);
         QTest::mouseClick(topic, Qt::LeftButton);
-    else if (QAction* entry = menuEntry(f, shownBy))
+    } else if (shownBy == QStringLiteral("menu entry")) {
+        QAction* entry = menuEntry(f, caption);
+        QVERIFY(entry);
         entry->trigger();
-    else if (const int crop = f.ui->轮作作物->findText(shownBy); crop >= 0)
+    } else if (shownBy == QStringLiteral("crop")) {
+        const int crop = f.ui->轮作作物->findText(caption);
+        QVERIFY2(crop >= 0, qPrintable(caption));
         Q_EMIT f.ui->轮作作物->activated(crop);
+    } else {
+        QCOMPARE(shownBy, QStringLiteral("start"));
+    }
     const QString shown = f.result();
-    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.contains(part), qPrintable(shown));
 
     QPlainTextEdit* area = f.ui->textResult;
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
