@@ -43,7 +43,7 @@ QStringList checksOff(const WindowFixture& f) {
     for (const char* name :
          {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种", "轮作品种"}) {
         const QString entryName = QString::fromUtf8(name);
-        if (!f.ui->checks.isOn(f.window->findChild<QLineEdit*>(entryName)))
+        if (!f.ui->checks.isOn(f.find<QLineEdit>(entryName)))
             off << entryName;
     }
     off.sort();
@@ -51,7 +51,9 @@ QStringList checksOff(const WindowFixture& f) {
 }
 
 void press(const WindowFixture& f, const QString& caption) {
-    QTest::mouseClick(f.window->findChild<QPushButton*>(caption), Qt::LeftButton);
+    QPushButton* button = f.find<QPushButton>(caption);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QStringList values(const char* text) {

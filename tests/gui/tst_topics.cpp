@@ -39,14 +39,16 @@ void typeIntoResult(const WindowFixture& f, const QString& text) {
 
 // Types into an entry, or picks in the drop-down with the arrow keys.
 void enter(const WindowFixture& f, const QString& inputName, const QString& text) {
-    if (auto* box = f.find<QComboBox>(inputName)) {
+    QWidget* input = f.find(inputName);
+    QVERIFY(input);
+    if (auto* box = qobject_cast<QComboBox*>(input)) {
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
         for (int i = 0; i < box->count() && box->currentText() != text; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         return;
     }
-    WindowFixture::typeInto(f.find<QLineEdit>(inputName), text);
+    WindowFixture::typeInto(qobject_cast<QLineEdit*>(input), text);
 }
 
 BackupValues defaultsWith(Input input, const QString& text) {

@@ -128,8 +128,8 @@ void TestWindow::inputsShowTableCaptionsAndDefaults() {
     QFETCH(QString, inputName);
     QFETCH(QString, text);
     WindowFixture f;
-    QWidget* label = f.window->findChild<QWidget*>(captionName);
-    QWidget* input = f.window->findChild<QWidget*>(inputName);
+    QWidget* label = f.find(captionName);
+    QWidget* input = f.find(inputName);
     QVERIFY(label && input);
     const QString captionShown = qobject_cast<QLabel*>(label)
                                      ? qobject_cast<QLabel*>(label)->text()
