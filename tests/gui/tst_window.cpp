@@ -98,23 +98,27 @@ void TestWindow::titleSizeAndWelcome() {
     QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
 }
 
-// The saved inputs show the input table's captions and defaults; the rows below the loop are
-// what the window fills in itself.
+// Each entry under its caption, with the text the window opens with: the defaults, then what the
+// window fills in itself.
 void TestWindow::inputsShowTableCaptionsAndDefaults_data() {
     QTest::addColumn<QString>("captionName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
     QTest::addColumn<QString>("text");
-    for (const InputRow& input : inputTable()) {
-        if (!input.caption.isEmpty() && !input.defaultText.isEmpty())
-            QTest::newRow(qPrintable(input.name))
-                << input.captionName << input.caption << input.name << input.defaultText;
-    }
     auto row = [](const char* name, const char* captionName, const char* caption,
                   const char* inputName, const char* text) {
         QTest::newRow(name) << QString::fromUtf8(captionName) << QString::fromUtf8(caption)
                             << QString::fromUtf8(inputName) << QString::fromUtf8(text);
     };
+    row("area 50 mu", "field_area_label", "耕地面积(亩)", "field_area", "50");
+    row("nitrogen 93", "labelN", "速效氮N(㎎/㎏)", "N", "93");
+    row("phosphorus 23", "labelP", "速效磷P(㎎/㎏)", "P", "23");
+    row("potassium 132", "labelK", "速效钾K(㎎/㎏)", "K", "132");
+    row("calcium 2.0", "LabelCa", "交换性钙(cmol/㎏)", "Ca", "2.0");
+    row("organic matter 30.42", "labelOM", "有机质((g/㎏))", "OM", "30.42");
+    row("pH 6.0", "labelpH", "pH", "pH", "6.0");
+    row("peanut variety", "label花生品种", "花生品种", "花生品种", "Dunmar 12");
+    row("rotation crop rice", "label轮作作物", "轮作作物", "轮作作物", "水稻");
     row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期",
         "2026-03-01");
     row("growth days from 1 March to 20 May", "label生育天数", "花生生育天数", "生育天数", "80");
