@@ -215,6 +215,9 @@ class TestBackupDir : public QObject {
   private Q_SLOTS:
     void saveKeepsUnreadableFileAside_data();
     void saveKeepsUnreadableFileAside();
+    void moveAsideWithoutNoReplace_data();
+    void moveAsideWithoutNoReplace();
+    void saveWithStandardInputClosed();
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
     void saveDroppedWhenNoKeptNameIsFree();
@@ -314,6 +317,58 @@ void TestBackupDir::saveKeepsUnreadableFileAside() {
     QCOMPARE(saveBackup(dir, defaultRecord()), expectedSaved);
     QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
     QCOMPARE(listing(outsideDir), outside);
+}
+
+void TestBackupDir::moveAsideWithoutNoReplace_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("expectedAfter");
+    const QString saved = fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)));
+    const QString broken = QStringLiteral(R"({"a": )");
+    QTest::newRow("unreadable file moved aside under one name")
+        << QStringList{fileName + u'=' + broken} << QStringList{saved, kept(1, broken)};
+    QTest::newRow("a dangling link at a kept name is not replaced")
+        << QStringList{fileName + u'=' + broken, keptAsideName(1) + QStringLiteral(" -> @/missing")}
+        << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/missing"), kept(2, broken)};
+}
+
+// Where the file system knows no RENAME_NOREPLACE, the file is moved aside by a second name and
+// the first one taken away, with the same promises.
+void TestBackupDir::moveAsideWithoutNoReplace() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, expectedAfter);
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    const QDir outsideDir(elsewhere.path());
+    QVERIFY(lay(dir, before, outsideDir));
+
+    QProcess save;
+    save.setProcessChannelMode(QProcess::ForwardedChannels);
+    save.start(QStringLiteral(OSTREVAN_NORENAMEAT2),
+               {QStringLiteral(OSTREVAN_SAVEONCE), dir.path()});
+    QVERIFY(save.waitForFinished(30 * 1000));
+    QCOMPARE(save.exitStatus(), QProcess::NormalExit);
+    if (save.exitCode() == 3)
+        QSKIP("this system puts no seccomp filter on a process");
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
+}
+
+// A program started with its standard input closed gets descriptor 0 for the first file it
+// opens: a valid descriptor like any other.
+void TestBackupDir::saveWithStandardInputClosed() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(lay(dir, {fileName + QStringLiteral(R"(={"a": "1"})")}, dir));
+    QProcess save;
+    save.setProcessChannelMode(QProcess::ForwardedChannels);
+    save.setChildProcessModifier([] { ::close(STDIN_FILENO); });
+    save.start(QStringLiteral(OSTREVAN_SAVEONCE), {dir.path()});
+    QVERIFY(save.waitForFinished(30 * 1000));
+    QCOMPARE(save.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(listing(dir),
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
 }
 
 // The start-up reads, and writes nothing, whatever it finds: the planted link of another user

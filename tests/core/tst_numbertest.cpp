@@ -108,6 +108,13 @@ void TestNumberTest::numberValue_data() {
         << QStringLiteral("4.9e-324") << QStringLiteral("4.9406564584124654e-324");
     QTest::newRow("below half the smallest subnormal")
         << QStringLiteral("2e-324") << QStringLiteral("0");
+    // Beyond a double's range the mantissa's leading zeros and the exponent decide together.
+    QTest::newRow("2,400 zeros after the point bring 1e1999 below the smallest subnormal")
+        << QStringLiteral("0.") + QString(2400, u'0') + QStringLiteral("1e1999")
+        << QStringLiteral("0");
+    QTest::newRow("400 zeros after the point leave 1e1000 beyond the largest double")
+        << QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1e1000")
+        << QStringLiteral("inf");
     QTest::newRow("exponent beyond any integer")
         << QStringLiteral("-1e99999999999999999999999") << QStringLiteral("-inf");
     QTest::newRow("not a number") << QStringLiteral("1,5") << QStringLiteral("none");
