@@ -207,6 +207,28 @@ bool setChanged(const QString& path, const QDateTime& when) {
            0;
 }
 
+// Whether the process holds the file open for writing.
+bool opensForWriting(qint64 process, const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(process);
+    for (const QString& fd :
+         QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(descriptors + u'/' + fd) != file)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(process).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            bool octal = false;
+            const int flags =
+                line.startsWith("flags:") ? line.mid(6).trimmed().toInt(&octal, 8) : 0;
+            if (octal && (flags & O_ACCMODE) != O_RDONLY)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestBackupDir : public QObject {
@@ -585,16 +607,17 @@ void TestBackupDir::fileSizeLimitDropsTheSave() {
 }
 
 void TestBackupDir::inPlaceSaveWaitsForAnother_data() {
-    QTest::addColumn<int>("heldMs"); // how long the other save holds the file
+    QTest::addColumn<bool>("heldUntilGivenUp"); // else let go as soon as the save waits for it
     QTest::addColumn<bool>("expectedSaved");
-    QTest::newRow("held for a moment: written once let go") << 300 << true;
-    QTest::newRow("held for four seconds: dropped, the other save's record stays") << 4000 << false;
+    QTest::newRow("let go while the save waits: written once let go") << false << true;
+    QTest::newRow("held until the save gives up: dropped, the other save's record stays")
+        << true << false;
 }
 
 // Two copies of the program writing the same file in place at once would leave neither record:
 // the second waits for the first's lock, for about two seconds.
 void TestBackupDir::inPlaceSaveWaitsForAnother() {
-    QFETCH(int, heldMs);
+    QFETCH(bool, heldUntilGivenUp);
     QFETCH(bool, expectedSaved);
     const OtherUser user;
     if (!user.found())
@@ -609,10 +632,18 @@ void TestBackupDir::inPlaceSaveWaitsForAnother() {
     QProcess save;
     user.startSave(save, site.dir());
     QVERIFY(save.waitForStarted());
-    QThread::msleep(heldMs);
+    // The save opens the file for writing and then waits for its lock.
+    QTRY_VERIFY_WITH_TIMEOUT(save.state() != QProcess::Running ||
+                                 opensForWriting(save.processId(), site.path()),
+                             60 * 1000);
+    QCOMPARE(save.state(), QProcess::Running);
+    std::optional<bool> saved;
+    if (heldUntilGivenUp)
+        saved = OtherUser::finishedSave(save);
     const QByteArray whileHeld = contentOf(site.path());
     ::close(held);
-    const std::optional<bool> saved = OtherUser::finishedSave(save);
+    if (!heldUntilGivenUp)
+        saved = OtherUser::finishedSave(save);
 
     QCOMPARE(whileHeld, old);
     QVERIFY2(saved, "the save as another user did not run");
