@@ -239,6 +239,7 @@ class TestBackupDir : public QObject {
     void saveKeepsUnreadableFileAside();
     void moveAsideWithoutNoReplace_data();
     void moveAsideWithoutNoReplace();
+    void saveWithStandardInputClosed_data();
     void saveWithStandardInputClosed();
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
@@ -376,20 +377,39 @@ void TestBackupDir::moveAsideWithoutNoReplace() {
     QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
 }
 
+void TestBackupDir::saveWithStandardInputClosed_data() {
+    QTest::addColumn<bool>("inPlace"); // in a folder that takes no new file, else replaced
+    QTest::newRow("the file replaced") << false;
+    QTest::newRow("the file written in place") << true;
+}
+
 // A program started with its standard input closed gets descriptor 0 for the first file it
 // opens: a valid descriptor like any other.
 void TestBackupDir::saveWithStandardInputClosed() {
-    const QTemporaryDir temporary;
-    const QDir dir(temporary.path());
-    QVERIFY(lay(dir, {fileName + QStringLiteral(R"(={"a": "1"})")}, dir));
+    QFETCH(bool, inPlace);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const ReadOnlyDirectory site(user, encodeBackup(testing::loopRecord(1, 16)));
+    QVERIFY(site.made());
+    if (!inPlace)
+        QCOMPARE(::chmod(QFile::encodeName(site.dir().path()).constData(), 0700), 0);
+
     QProcess save;
+    save.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
+    save.setArguments({site.dir().path()});
     save.setProcessChannelMode(QProcess::ForwardedChannels);
-    save.setChildProcessModifier([] { ::close(STDIN_FILENO); });
-    save.start(QStringLiteral(OSTREVAN_SAVEONCE), {dir.path()});
-    QVERIFY(save.waitForFinished(30 * 1000));
-    QCOMPARE(save.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(save.exitCode(), 0);
-    QCOMPARE(listing(dir),
+    user.runAsUser(save);
+    const std::function<void()> asUser = save.childProcessModifier();
+    save.setChildProcessModifier([asUser] {
+        ::close(STDIN_FILENO);
+        asUser();
+    });
+    save.start();
+    const std::optional<bool> saved = OtherUser::finishedSave(save);
+    QVERIFY2(saved, "the save did not run");
+    QVERIFY(*saved);
+    QCOMPARE(listing(site.dir()),
              QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
 }
 
