@@ -31,13 +31,20 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # for the start-up's budget (bench/guard); the format check: clang-format of one version
     # (scripts/check-format.sh), which asks git for the files it checks; the backup file's tests:
     # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 for a full
-    # file system without fallocate.
+    # file system without fallocate; the number test: the sources of a decimal-comma locale.
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs)
+               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs locales)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)
     mapfile -t packages < <(printf '%s\n' "${packages[@]}" $windows_packages | sort -u)
+fi
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+else
+    sudo=(false)
 fi
 missing=()
 for package in "${packages[@]}"; do
@@ -46,11 +53,7 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then
-        sudo=()
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo=(sudo)
-    else
+    if [ "${sudo[*]}" = false ]; then
         echo "Cannot install as a normal user without sudo. Run as root:" >&2
         echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
         exit 1
@@ -63,6 +66,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Numbers are read the same under every locale: the number test reads them under a decimal-comma
+# one too, and under CI fails where there is none.
+if { [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; } \
+    && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    echo "Making the locale de_DE.UTF-8"
+    if [ "${sudo[*]}" = false ]; then
+        echo "Cannot make a locale as a normal user without sudo. Run as root:" >&2
+        echo "  localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+        exit 1
+    fi
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null

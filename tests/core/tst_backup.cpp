@@ -185,6 +185,12 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("empty object") << QByteArray("{}") << readAs({});
     QTest::newRow("raw UTF-8") << QByteArray(R"({"a": "花生"})")
                                << readAs({QStringLiteral("花生")});
+    QTest::newRow("raw UTF-8 of two bytes, the lowest")
+        << QByteArray("{\"a\": \"\xc2\x80\"}") << readAs({unit(0x80)});
+    QTest::newRow("raw UTF-8 of two bytes, e acute")
+        << QByteArray("{\"a\": \"\xc3\xa9\"}") << readAs({unit(0xe9)});
+    QTest::newRow("raw UTF-8 of four bytes, the lowest")
+        << QByteArray("{\"a\": \"\xf0\x90\x80\x80\"}") << readAs({unit(0xd800) + unit(0xdc00)});
     QTest::newRow("escaped NUL survives")
         << QByteArray(R"({"a": "x\u0000y"})") << readAs({u'x' + unit(0) + u'y'});
     QTest::newRow("values that are not strings")
@@ -397,6 +403,11 @@ void TestBackup::loadBackup_data() {
         << fileName << long_(inputLengthLimit + 1) << readAs({QString(), QStringLiteral("2")});
     QTest::newRow("sixty million characters come back empty")
         << fileName << long_(60'000'000) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("an array whose text is at the limit is kept")
+        << fileName << long_(inputLengthLimit - 4, "[\"", "\"]")
+        << readAs(
+               {QStringLiteral("[\"") + QString(inputLengthLimit - 4, u'x') + QStringLiteral("\"]"),
+                QStringLiteral("2")});
     QTest::newRow("an array whose text is over the limit comes back empty")
         << fileName << long_(inputLengthLimit - 3, "[\"", "\"]")
         << readAs({QString(), QStringLiteral("2")});

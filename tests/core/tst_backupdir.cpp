@@ -211,6 +211,28 @@ bool setChanged(const QString& path, const QDateTime& when) {
            0;
 }
 
+// Whether the process holds the file open for writing.
+bool opensForWriting(qint64 process, const QString& path) {
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(process);
+    for (const QString& fd :
+         QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(descriptors + u'/' + fd) != file)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(process).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            bool octal = false;
+            const int flags =
+                line.startsWith("flags:") ? line.mid(6).trimmed().toInt(&octal, 8) : 0;
+            if (octal && (flags & O_ACCMODE) != O_RDONLY)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestBackupDir : public QObject {
@@ -219,6 +241,10 @@ class TestBackupDir : public QObject {
   private Q_SLOTS:
     void saveKeepsUnreadableFileAside_data();
     void saveKeepsUnreadableFileAside();
+    void moveAsideWithoutNoReplace_data();
+    void moveAsideWithoutNoReplace();
+    void saveWithStandardInputClosed_data();
+    void saveWithStandardInputClosed();
     void startUpWritesNothing();
     void keptFileKeepsOwnerAndMode();
     void keptAtARandomNumberWhenEveryNumberIsTaken();
@@ -331,6 +357,77 @@ void TestBackupDir::saveKeepsUnreadableFileAside() {
     QCOMPARE(saveBackup(dir, defaultRecord()), expectedSaved);
     QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
     QCOMPARE(listing(outsideDir), outside);
+}
+
+void TestBackupDir::moveAsideWithoutNoReplace_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("expectedAfter");
+    const QString saved = fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)));
+    const QString broken = QStringLiteral(R"({"a": )");
+    QTest::newRow("unreadable file moved aside under one name")
+        << QStringList{fileName + u'=' + broken} << QStringList{saved, kept(1, broken)};
+    QTest::newRow("a dangling link at a kept name is not replaced")
+        << QStringList{fileName + u'=' + broken, keptAsideName(1) + QStringLiteral(" -> @/missing")}
+        << QStringList{saved, keptAsideName(1) + QStringLiteral(" -> @/missing"), kept(2, broken)};
+}
+
+// Where the file system knows no RENAME_NOREPLACE, the file is moved aside by a second name and
+// the first one taken away, with the same promises.
+void TestBackupDir::moveAsideWithoutNoReplace() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, expectedAfter);
+    const QTemporaryDir temporary;
+    const QTemporaryDir elsewhere;
+    const QDir dir(temporary.path());
+    const QDir outsideDir(elsewhere.path());
+    QVERIFY(lay(dir, before, outsideDir));
+
+    QProcess save;
+    save.setProcessChannelMode(QProcess::ForwardedChannels);
+    save.start(QStringLiteral(OSTREVAN_NORENAMEAT2),
+               {QStringLiteral(OSTREVAN_SAVEONCE), dir.path()});
+    QVERIFY(save.waitForFinished(30 * 1000));
+    QCOMPARE(save.exitStatus(), QProcess::NormalExit);
+    if (save.exitCode() == 3)
+        QSKIP("this system puts no seccomp filter on a process");
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(sorted(withOutside(listing(dir), outsideDir)), sorted(expectedAfter));
+}
+
+void TestBackupDir::saveWithStandardInputClosed_data() {
+    QTest::addColumn<bool>("inPlace"); // in a folder that takes no new file, else replaced
+    QTest::newRow("the file replaced") << false;
+    QTest::newRow("the file written in place") << true;
+}
+
+// A program started with its standard input closed gets descriptor 0 for the first file it
+// opens: a valid descriptor like any other.
+void TestBackupDir::saveWithStandardInputClosed() {
+    QFETCH(bool, inPlace);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const ReadOnlyDirectory site(user, encodeBackup(testing::loopRecord(1, 16)));
+    QVERIFY(site.made());
+    if (!inPlace)
+        QCOMPARE(::chmod(QFile::encodeName(site.dir().path()).constData(), 0700), 0);
+
+    QProcess save;
+    save.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
+    save.setArguments({site.dir().path()});
+    save.setProcessChannelMode(QProcess::ForwardedChannels);
+    user.runAsUser(save);
+    const std::function<void()> asUser = save.childProcessModifier();
+    save.setChildProcessModifier([asUser] {
+        ::close(STDIN_FILENO);
+        asUser();
+    });
+    save.start();
+    const std::optional<bool> saved = OtherUser::finishedSave(save);
+    QVERIFY2(saved, "the save did not run");
+    QVERIFY(*saved);
+    QCOMPARE(listing(site.dir()),
+             QStringList{fileEntry(fileName, encodeBackup(testing::loopRecord(2, 16)))});
 }
 
 // The start-up reads, and writes nothing, whatever it finds: the planted link of another user
@@ -559,16 +656,17 @@ void TestBackupDir::fileSizeLimitDropsTheSave() {
 }
 
 void TestBackupDir::inPlaceSaveWaitsForAnother_data() {
-    QTest::addColumn<int>("heldMs"); // how long the other save holds the file
+    QTest::addColumn<bool>("heldUntilGivenUp"); // else let go as soon as the save waits for it
     QTest::addColumn<bool>("expectedSaved");
-    QTest::newRow("held for a moment: written once let go") << 300 << true;
-    QTest::newRow("held for four seconds: dropped, the other save's record stays") << 4000 << false;
+    QTest::newRow("let go while the save waits: written once let go") << false << true;
+    QTest::newRow("held until the save gives up: dropped, the other save's record stays")
+        << true << false;
 }
 
 // Two copies of the program writing the same file in place at once would leave neither record:
 // the second waits for the first's lock, for about two seconds.
 void TestBackupDir::inPlaceSaveWaitsForAnother() {
-    QFETCH(int, heldMs);
+    QFETCH(bool, heldUntilGivenUp);
     QFETCH(bool, expectedSaved);
     const OtherUser user;
     if (!user.found())
@@ -583,10 +681,18 @@ void TestBackupDir::inPlaceSaveWaitsForAnother() {
     QProcess save;
     user.startSave(save, site.dir());
     QVERIFY(save.waitForStarted());
-    QThread::msleep(heldMs);
+    // The save opens the file for writing and then waits for its lock.
+    QTRY_VERIFY_WITH_TIMEOUT(save.state() != QProcess::Running ||
+                                 opensForWriting(save.processId(), site.path()),
+                             60 * 1000);
+    QCOMPARE(save.state(), QProcess::Running);
+    std::optional<bool> saved;
+    if (heldUntilGivenUp)
+        saved = OtherUser::finishedSave(save);
     const QByteArray whileHeld = contentOf(site.path());
     ::close(held);
-    const std::optional<bool> saved = OtherUser::finishedSave(save);
+    if (!heldUntilGivenUp)
+        saved = OtherUser::finishedSave(save);
 
     QCOMPARE(whileHeld, old);
     QVERIFY2(saved, "the save as another user did not run");

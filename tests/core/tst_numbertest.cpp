@@ -16,6 +16,10 @@ class TestNumberTest : public QObject {
     void isNumber();
     void numberValue_data();
     void numberValue();
+    void rowsReadUnderDecimalCommaLocale();
+
+  private:
+    bool decimalComma_ = false;
 };
 
 // Reading must not follow the process locale: where a decimal-comma locale is installed, the
@@ -24,10 +28,10 @@ void TestNumberTest::initTestCase() {
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             qInfo("numbers read under %s", name);
+            decimalComma_ = true;
             return;
         }
     }
-    qInfo("no decimal-comma locale installed; numbers read under the C locale");
 }
 
 void TestNumberTest::isNumber_data() {
@@ -108,6 +112,13 @@ void TestNumberTest::numberValue_data() {
         << QStringLiteral("4.9e-324") << QStringLiteral("4.9406564584124654e-324");
     QTest::newRow("below half the smallest subnormal")
         << QStringLiteral("2e-324") << QStringLiteral("0");
+    // Beyond a double's range the mantissa's leading zeros and the exponent decide together.
+    QTest::newRow("2,400 zeros after the point bring 1e1999 below the smallest subnormal")
+        << QStringLiteral("0.") + QString(2400, u'0') + QStringLiteral("1e1999")
+        << QStringLiteral("0");
+    QTest::newRow("400 zeros after the point leave 1e1000 beyond the largest double")
+        << QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1e1000")
+        << QStringLiteral("inf");
     QTest::newRow("exponent beyond any integer")
         << QStringLiteral("-1e99999999999999999999999") << QStringLiteral("-inf");
     QTest::newRow("not a number") << QStringLiteral("1,5") << QStringLiteral("none");
@@ -117,6 +128,14 @@ void TestNumberTest::numberValue() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(exactText(ostrevan::numberValue(text)), expected);
+}
+
+// Without a decimal-comma locale the rows above say nothing of the locale; this row says so by
+// skipping (scripts/setup.sh --tests makes de_DE.UTF-8).
+void TestNumberTest::rowsReadUnderDecimalCommaLocale() {
+    if (!decimalComma_)
+        QSKIP("no decimal-comma locale installed: the rows were read under the C locale");
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), QByteArray(","));
 }
 
 QTEST_GUILESS_MAIN(TestNumberTest)

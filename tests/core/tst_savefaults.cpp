@@ -346,13 +346,19 @@ void TestSaveFaults::killedSaveLeavesOneWholeRecord_data() {
 }
 
 // The loop is killed several times at random moments; each time the file holds the last record
-// before the loop started or one that it wrote after, whole, and the restore reads it.
+// before the loop started or one that it wrote after, whole, and the restore reads it. The
+// moments come from a seed drawn anew each run, or given in OSTREVAN_KILL_SEED to replay a run.
 void TestSaveFaults::killedSaveLeavesOneWholeRecord() {
     QFETCH(int, varietyLength);
     QFETCH(int, longestWaitMs);
-    const quint32 seed = QRandomGenerator::global()->generate();
+    quint32 seed = QRandomGenerator::global()->generate();
+    if (qEnvironmentVariableIsSet("OSTREVAN_KILL_SEED")) {
+        bool given = false;
+        seed = qEnvironmentVariable("OSTREVAN_KILL_SEED").toUInt(&given);
+        QVERIFY2(given, "OSTREVAN_KILL_SEED is no seed (a number from 0 to 4294967295)");
+    }
     QRandomGenerator random(seed);
-    qInfo("kill moments drawn from seed %u", seed);
+    qInfo("kill moments drawn from seed %u (OSTREVAN_KILL_SEED=%u replays them)", seed, seed);
 
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());

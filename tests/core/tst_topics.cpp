@@ -4,7 +4,6 @@
 #include "advice/texts.h"
 #include "advice/topics.h"
 #include "common/identity.h"
-#include "common/strings.h"
 
 #include <QSet>
 #include <QTest>
@@ -54,10 +53,14 @@ void TestTopics::fertiliserByCalcium() {
     QCOMPARE(answer.action, action);
     if (action != Action::Show)
         return;
-    const QString expected =
-        phosphate.isEmpty() ? texts::fertiliserBandA()
-                            : fillTemplate(texts::fertiliserWithPhosphateTemplate(), {phosphate});
-    QCOMPARE(answer.text, expected);
+    if (phosphate.isEmpty()) {
+        QCOMPARE(answer.text, texts::fertiliserBandA());
+    } else {
+        QCOMPARE(answer.text,
+                 texts::fertiliserWithPhosphateTemplate().replace(QStringLiteral("{}"), phosphate));
+        QVERIFY(answer.text.contains(QStringLiteral("应施用") + phosphate +
+                                     QStringLiteral(" ㎏优等品钙镁磷肥")));
+    }
     QCOMPARE(answer.text.contains(QStringLiteral("钙镁磷肥")), !phosphate.isEmpty());
     QVERIFY(answer.text.contains(QStringLiteral("N-P₂O₅-K₂O=15-15-15")));
 }

@@ -2,9 +2,13 @@
 // input tables say of them: a swap of which topic or input one of them uses fails here.
 #include "windowfixture.h"
 
+#include "advice/about.h"
+#include "advice/texts.h"
+
 #include <QLineEdit>
 
 using namespace ostrevan;
+using namespace Qt::Literals::StringLiterals;
 
 using TopicOperation = void (主界面::*)();
 using CheckOperation = bool (主界面::*)();
@@ -26,20 +30,35 @@ class TestOperations : public QObject {
 void TestOperations::topicOperations_data() {
     QTest::addColumn<TopicOperation>("operation");
     QTest::addColumn<Topic>("topic");
-    const std::pair<TopicOperation, Topic> operations[] = {
-        {&主界面::选地整地, Topic::选地整地},         {&主界面::品种选择, Topic::品种选择},
-        {&主界面::轮作模式, Topic::轮作模式},         {&主界面::种植规格, Topic::种植规格},
-        {&主界面::种子用量, Topic::种子用量},         {&主界面::种子处理, Topic::种子处理},
-        {&主界面::播种技术, Topic::播种技术},         {&主界面::施肥技术, Topic::施肥技术},
-        {&主界面::除草技术, Topic::除草技术},         {&主界面::生长调控, Topic::生长调控},
-        {&主界面::水分管理, Topic::水分管理},         {&主界面::病虫防治, Topic::病虫防治},
-        {&主界面::及时收获, Topic::及时收获},         {&主界面::茎叶利用, Topic::茎叶利用},
-        {&主界面::生长发育时期, Topic::生长发育时期}, {&主界面::营养特点, Topic::营养特点},
-        {&主界面::helptext, Topic::helptext},         {&主界面::about, Topic::about},
+    QTest::addColumn<QString>("text"); // for 12 mu, calcium 3.5 and rice
+    QTest::addColumn<bool>("saves");
+    const QString phosphate25 = texts::fertiliserWithPhosphateTemplate().replace(u"{}"_s, u"25"_s);
+    int rows = 0;
+    const auto row = [&rows](const char* name, TopicOperation operation, Topic topic,
+                             const QString& text, bool saves) {
+        QTest::newRow(name) << operation << topic << text << saves;
+        ++rows;
     };
-    QCOMPARE(std::size(operations), std::size_t(topicCount));
-    for (const auto& [operation, topic] : operations)
-        QTest::newRow(qPrintable(topicRow(topic).caption)) << operation << topic;
+    row("选地整地", &主界面::选地整地, Topic::选地整地, texts::siteRice(), true);
+    row("品种选择", &主界面::品种选择, Topic::品种选择, texts::varietyChoice(), true);
+    row("轮作模式", &主界面::轮作模式, Topic::轮作模式, texts::rotationPattern(Crop::Rice), true);
+    row("种植规格", &主界面::种植规格, Topic::种植规格, texts::plantingRice(), true);
+    row("种子用量", &主界面::种子用量, Topic::种子用量,
+        u"    你需要准备带壳秋花生种或相当活力的花生种180.0㎏。"_s, true);
+    row("种子处理", &主界面::种子处理, Topic::种子处理, texts::seedTreatment(), true);
+    row("播种技术", &主界面::播种技术, Topic::播种技术, texts::sowingTechnique(), true);
+    row("施肥技术", &主界面::施肥技术, Topic::施肥技术, phosphate25, true);
+    row("除草技术", &主界面::除草技术, Topic::除草技术, texts::weedControl(), true);
+    row("生长调控", &主界面::生长调控, Topic::生长调控, texts::growthRegulation(), true);
+    row("水分管理", &主界面::水分管理, Topic::水分管理, texts::waterManagement(), true);
+    row("病虫防治", &主界面::病虫防治, Topic::病虫防治, texts::diseaseAndPests(), true);
+    row("及时收获", &主界面::及时收获, Topic::及时收获, texts::harvest(), true);
+    row("茎叶利用", &主界面::茎叶利用, Topic::茎叶利用, texts::stemAndLeafUse(), true);
+    row("生长发育时期", &主界面::生长发育时期, Topic::生长发育时期, texts::growthStages(), true);
+    row("营养特点", &主界面::营养特点, Topic::营养特点, texts::nutrition(), true);
+    row("帮助", &主界面::helptext, Topic::helptext, texts::help(), false);
+    row("关于", &主界面::about, Topic::about, abouttext, false);
+    QCOMPARE(rows, topicCount);
 }
 
 // Each input holds a value that gives its topic another answer than any other input's would: a
@@ -47,22 +66,22 @@ void TestOperations::topicOperations_data() {
 void TestOperations::topicOperations() {
     QFETCH(TopicOperation, operation);
     QFETCH(Topic, topic);
+    QFETCH(QString, text);
+    QFETCH(bool, saves);
     WindowFixture f;
     f.ui->field_areaV.set(QStringLiteral("12"));
     f.ui->CaV.set(QStringLiteral("3.5"));
     const TopicRow& row = topicRow(topic);
-    const TopicAnswer expected = row.rule(row.reads ? f.ui->valueOf(*row.reads).get() : QString());
-    QCOMPARE(expected.action, TopicAnswer::Action::Show);
     if (row.reads) {
         for (const InputRow& other : inputTable()) {
             if (other.input != *row.reads)
-                QVERIFY(row.rule(f.ui->valueOf(other.input).get()).text != expected.text);
+                QVERIFY(row.rule(f.ui->valueOf(other.input).get()).text != text);
         }
     }
 
     (f.ui->*operation)();
-    QCOMPARE(f.result(), expected.text);
-    QCOMPARE(f.hasSavedFile(), row.saves);
+    QCOMPARE(f.result(), text);
+    QCOMPARE(f.hasSavedFile(), saves);
 }
 
 void TestOperations::checkOperations_data() {

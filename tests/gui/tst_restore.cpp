@@ -1,6 +1,7 @@
 // Start-up restore, date steps and saving, with backup files as a user's directory holds them.
 #include "windowfixture.h"
 
+#include "app/start.h"
 #include "backup/backup.h"
 #include "backup/backupfile.h"
 #include "params/widgets/cropbox.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <cstdio>
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,7 +43,7 @@ QStringList checksOff(const WindowFixture& f) {
     for (const char* name :
          {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种", "轮作品种"}) {
         const QString entryName = QString::fromUtf8(name);
-        if (!f.ui->checks.isOn(f.window->findChild<QLineEdit*>(entryName)))
+        if (!f.ui->checks.isOn(f.find<QLineEdit>(entryName)))
             off << entryName;
     }
     off.sort();
@@ -51,7 +51,9 @@ QStringList checksOff(const WindowFixture& f) {
 }
 
 void press(const WindowFixture& f, const QString& caption) {
-    QTest::mouseClick(f.window->findChild<QPushButton*>(caption), Qt::LeftButton);
+    QPushButton* button = f.find<QPushButton>(caption);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QStringList values(const char* text) {
@@ -477,7 +479,8 @@ void TestRestore::workingDirectoryNotValidUtf8() {
 }
 
 // The old file survives a write that fails half-way: the file-size limit makes the write fail
-// for root too, where permissions would not.
+// for root too, where permissions would not. The program's start has set the file-size signal
+// aside (main below), or the limit would end the window.
 void TestRestore::failedSaveKeepsOldFile() {
 #ifndef Q_OS_UNIX
     QSKIP("Windows has no file-size limit; tests/windows/save_test.sh fails its saves instead");
@@ -485,7 +488,6 @@ void TestRestore::failedSaveKeepsOldFile() {
     const QByteArray old = fixture(QStringLiteral("default-2020.txt"));
     WindowFixture f(old);
     f.ui->花生品种V.set(QString(4096, u'x'));
-    std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     rlimit small = previous;
@@ -506,5 +508,13 @@ void TestRestore::saveIntoVanishedDirectoryIsDropped() {
     QVERIFY(f.result().contains(QStringLiteral("茎叶还田")));
 }
 
-QTEST_MAIN(TestRestore)
+// Started as the program starts, before the application object too.
+int main(int argc, char** argv) {
+    beforeApplication();
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestRestore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_restore.moc"

@@ -2,6 +2,7 @@
 // and whether the backup file is written afterwards.
 #include "windowfixture.h"
 
+#include "advice/about.h"
 #include "advice/texts.h"
 #include "backup/backuprecord.h"
 
@@ -9,8 +10,7 @@
 #include <QLineEdit>
 
 using namespace ostrevan;
-
-Q_DECLARE_METATYPE(Topic)
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -21,11 +21,6 @@ QFont fontOfFirstCharacter(const WindowFixture& f) {
     cursor.setPosition(int(first) + 1);
     return cursor.charFormat().hasProperty(QTextFormat::FontPointSize) ? cursor.charFormat().font()
                                                                        : f.ui->textResult->font();
-}
-
-// What the topic's rule answers for the text the window opens with in the input it reads.
-TopicAnswer answerForDefaults(const TopicRow& topic) {
-    return topic.rule(topic.reads ? inputRow(*topic.reads).defaultText : QString());
 }
 
 // Types at the end of the result area, as a user may.
@@ -39,14 +34,16 @@ void typeIntoResult(const WindowFixture& f, const QString& text) {
 
 // Types into an entry, or picks in the drop-down with the arrow keys.
 void enter(const WindowFixture& f, const QString& inputName, const QString& text) {
-    if (auto* box = f.find<QComboBox>(inputName)) {
+    QWidget* input = f.find(inputName);
+    QVERIFY(input);
+    if (auto* box = qobject_cast<QComboBox*>(input)) {
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
         for (int i = 0; i < box->count() && box->currentText() != text; ++i)
             QTest::keyClick(box, Qt::Key_Down);
         return;
     }
-    WindowFixture::typeInto(f.find<QLineEdit>(inputName), text);
+    WindowFixture::typeInto(qobject_cast<QLineEdit*>(input), text);
 }
 
 BackupValues defaultsWith(Input input, const QString& text) {
@@ -74,25 +71,48 @@ class TestTopicsInWindow : public QObject {
 };
 
 void TestTopicsInWindow::topicShowsItsAnswerAndSavesWhereTableSays_data() {
-    QTest::addColumn<Topic>("topic");
-    for (const TopicRow& topic : topicTable())
-        QTest::newRow(qPrintable(topic.caption)) << topic.topic;
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text"); // for the inputs the window opens with
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("saves");
+    const QString phosphate75 = texts::fertiliserWithPhosphateTemplate().replace(u"{}"_s, u"75"_s);
+    QTest::newRow("选地整地, for rice") << "选地整地" << texts::siteRice() << true << true;
+    QTest::newRow("品种选择") << "品种选择" << texts::varietyChoice() << true << true;
+    QTest::newRow("轮作模式, for rice")
+        << "轮作模式" << texts::rotationPattern(Crop::Rice) << true << true;
+    QTest::newRow("种植规格, for rice") << "种植规格" << texts::plantingRice() << true << true;
+    QTest::newRow("种子用量, for 50 mu")
+        << "种子用量" << u"    你需要准备带壳秋花生种或相当活力的花生种750.0㎏。"_s << true << true;
+    QTest::newRow("种子处理") << "种子处理" << texts::seedTreatment() << true << true;
+    QTest::newRow("播种技术") << "播种技术" << texts::sowingTechnique() << true << true;
+    QTest::newRow("施肥技术, 75 kg for calcium 2.0") << "施肥技术" << phosphate75 << true << true;
+    QTest::newRow("除草技术") << "除草技术" << texts::weedControl() << true << true;
+    QTest::newRow("生长调控") << "生长调控" << texts::growthRegulation() << true << true;
+    QTest::newRow("水分管理") << "水分管理" << texts::waterManagement() << true << true;
+    QTest::newRow("病虫防治") << "病虫防治" << texts::diseaseAndPests() << true << true;
+    QTest::newRow("及时收获") << "及时收获" << texts::harvest() << true << true;
+    QTest::newRow("茎叶利用") << "茎叶利用" << texts::stemAndLeafUse() << true << true;
+    QTest::newRow("生长发育时期") << "生长发育时期" << texts::growthStages() << true << true;
+    QTest::newRow("营养特点") << "营养特点" << texts::nutrition() << true << true;
+    QTest::newRow("帮助, plain, not saved") << "帮助" << texts::help() << false << false;
+    QTest::newRow("关于, not saved") << "关于" << abouttext << true << false;
 }
 
-// The window shows the rule's answer in its style, in place of what the user had typed there, and
-// saves where the topic table says so; the click leaves the focus where it was.
+// The window shows the topic's answer in its style, in place of what the user had typed there,
+// and saves where the topic saves; the click leaves the focus where it was.
 void TestTopicsInWindow::topicShowsItsAnswerAndSavesWhereTableSays() {
-    QFETCH(Topic, topic);
-    const TopicRow& row = topicRow(topic);
-    const TopicAnswer answer = answerForDefaults(row);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, saves);
     WindowFixture f;
     typeIntoResult(f, QStringLiteral("typed by the user"));
-    f.trigger(row.caption);
-    QCOMPARE(f.result(), answer.text);
+    f.trigger(caption);
+    QCOMPARE(f.result(), text);
     const QFont font = fontOfFirstCharacter(f);
     QCOMPARE(font.pointSize(), 18);
-    QCOMPARE(font.bold(), answer.style == TextStyle::Tag1);
-    QCOMPARE(f.hasSavedFile(), row.saves);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(f.hasSavedFile(), saves);
     QTRY_VERIFY(f.ui->textResult->hasFocus());
 }
 

@@ -98,23 +98,27 @@ void TestWindow::titleSizeAndWelcome() {
     QCOMPARE(f.ui->生育天数->selectedText(), f.ui->生育天数->text());
 }
 
-// The saved inputs show the input table's captions and defaults; the rows below the loop are
-// what the window fills in itself.
+// Each entry under its caption, with the text the window opens with: the defaults, then what the
+// window fills in itself.
 void TestWindow::inputsShowTableCaptionsAndDefaults_data() {
     QTest::addColumn<QString>("captionName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("inputName");
     QTest::addColumn<QString>("text");
-    for (const InputRow& input : inputTable()) {
-        if (!input.caption.isEmpty() && !input.defaultText.isEmpty())
-            QTest::newRow(qPrintable(input.name))
-                << input.captionName << input.caption << input.name << input.defaultText;
-    }
     auto row = [](const char* name, const char* captionName, const char* caption,
                   const char* inputName, const char* text) {
         QTest::newRow(name) << QString::fromUtf8(captionName) << QString::fromUtf8(caption)
                             << QString::fromUtf8(inputName) << QString::fromUtf8(text);
     };
+    row("area 50 mu", "field_area_label", "耕地面积(亩)", "field_area", "50");
+    row("nitrogen 93", "labelN", "速效氮N(㎎/㎏)", "N", "93");
+    row("phosphorus 23", "labelP", "速效磷P(㎎/㎏)", "P", "23");
+    row("potassium 132", "labelK", "速效钾K(㎎/㎏)", "K", "132");
+    row("calcium 2.0", "LabelCa", "交换性钙(cmol/㎏)", "Ca", "2.0");
+    row("organic matter 30.42", "labelOM", "有机质((g/㎏))", "OM", "30.42");
+    row("pH 6.0", "labelpH", "pH", "pH", "6.0");
+    row("peanut variety", "label花生品种", "花生品种", "花生品种", "Dunmar 12");
+    row("rotation crop rice", "label轮作作物", "轮作作物", "轮作作物", "水稻");
     row("sowing date is 1 March of this year", "播种日期_label", "花生播种日期", "播种日期",
         "2026-03-01");
     row("growth days from 1 March to 20 May", "label生育天数", "花生生育天数", "生育天数", "80");
@@ -128,8 +132,8 @@ void TestWindow::inputsShowTableCaptionsAndDefaults() {
     QFETCH(QString, inputName);
     QFETCH(QString, text);
     WindowFixture f;
-    QWidget* label = f.window->findChild<QWidget*>(captionName);
-    QWidget* input = f.window->findChild<QWidget*>(inputName);
+    QWidget* label = f.find(captionName);
+    QWidget* input = f.find(inputName);
     QVERIFY(label && input);
     const QString captionShown = qobject_cast<QLabel*>(label)
                                      ? qobject_cast<QLabel*>(label)->text()
@@ -364,29 +368,56 @@ void TestWindow::displayStepReplacesEverything() {
 }
 
 void TestWindow::undoStopsAtDisplayedText_data() {
-    QTest::addColumn<QString>("shownBy"); // a button, a menu entry or a crop; empty: the start
+    QTest::addColumn<QString>("shownBy"); // "start", "button", "menu entry" or "crop"
+    QTest::addColumn<QString>("caption"); // the button's, the menu entry's or the crop's
+    QTest::addColumn<QString>("part");    // a part of what is shown
     QTest::addColumn<QString>("typed");
-    QTest::newRow("welcome line") << QString() << QString();
-    QTest::newRow("topic") << QStringLiteral("施肥技术") << QString();
-    QTest::newRow("help, shown without a style") << QStringLiteral("帮助") << QString();
-    QTest::newRow("rotation notice") << QStringLiteral("大豆") << QString();
-    QTest::newRow("typing after a topic is undone up to the topic")
-        << QStringLiteral("施肥技术") << QStringLiteral("typed");
+    QTest::newRow("welcome line") << "start"
+                                  << ""
+                                  << "欢迎使用《Ostrevan》"
+                                  << "";
+    QTest::newRow("topic") << "button"
+                           << "施肥技术"
+                           << "钙镁磷肥"
+                           << "";
+    QTest::newRow("help, shown without a style") << "menu entry"
+                                                 << "帮助"
+                                                 << "使用说明"
+                                                 << "";
+    QTest::newRow("rotation notice") << "crop"
+                                     << "大豆"
+                                     << "花生与大豆轮作"
+                                     << "";
+    QTest::newRow("typing after a topic is undone up to the topic") << "button"
+                                                                    << "施肥技术"
+                                                                    << "钙镁磷肥"
+                                                                    << "typed";
 }
 
 // The area keeps its editing, but what the program shows is not an editing step of the user's.
 void TestWindow::undoStopsAtDisplayedText() {
     QFETCH(QString, shownBy);
+    QFETCH(QString, caption);
+    QFETCH(QString, part);
     QFETCH(QString, typed);
     WindowFixture f;
-    if (QPushButton* topic = button(f, shownBy))
+    if (shownBy == QStringLiteral("button")) {
+        QPushButton* topic = button(f, caption);
+        QVERIFY(topic);
         QTest::mouseClick(topic, Qt::LeftButton);
-    else if (QAction* entry = menuEntry(f, shownBy))
+    } else if (shownBy == QStringLiteral("menu entry")) {
+        QAction* entry = menuEntry(f, caption);
+        QVERIFY(entry);
         entry->trigger();
-    else if (const int crop = f.ui->轮作作物->findText(shownBy); crop >= 0)
+    } else if (shownBy == QStringLiteral("crop")) {
+        const int crop = f.ui->轮作作物->findText(caption);
+        QVERIFY2(crop >= 0, qPrintable(caption));
         Q_EMIT f.ui->轮作作物->activated(crop);
+    } else {
+        QCOMPARE(shownBy, QStringLiteral("start"));
+    }
     const QString shown = f.result();
-    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.contains(part), qPrintable(shown));
 
     QPlainTextEdit* area = f.ui->textResult;
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -63,18 +63,31 @@ struct WindowFixture {
     }
     bool hasSavedFile() const { return QFile::exists(dir.filePath(ostrevan::backupFileName())); }
 
-    // A widget of the window by its object name, as the window's code names it.
+    // A widget of the window by its object name, as the window's code names it. None fails the
+    // test, naming what was looked for, and gives a null pointer.
     template <class Widget = QWidget> Widget* find(const QString& objectName) const {
-        return window->findChild<Widget*>(objectName);
+        auto* widget = window->findChild<Widget*>(objectName);
+        if (!widget)
+            notFound(Widget::staticMetaObject.className(), objectName);
+        return widget;
+    }
+
+    static void notFound(const char* kind, const QString& name) {
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("no %1 named \"%2\" in the window").arg(QLatin1String(kind), name)),
+            __FILE__, __LINE__);
     }
 
     // Moves the focus into a widget with a mouse click, as a user does.
     static void clickInto(QWidget* widget) {
+        QVERIFY2(widget, "no widget to click into");
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
     }
 
     // Replaces the entry's text as a user does: click in, select all, type.
     static void typeInto(QLineEdit* entry, const QString& text) {
+        QVERIFY2(entry, "no entry to type into");
         clickInto(entry);
         QTRY_VERIFY(entry->hasFocus());
         entry->selectAll();
@@ -84,14 +97,18 @@ struct WindowFixture {
             QTest::keyClicks(entry, text);
     }
 
-    // Clicks a topic's button, or its entry on the menu bar.
+    // Clicks a topic's button, or its entry on the menu bar; a caption that is neither fails the
+    // test.
     void trigger(const QString& caption) const {
-        if (auto* button = find<QPushButton>(caption)) {
+        if (auto* button = window->findChild<QPushButton*>(caption)) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
+        auto* action = window->findChild<QAction*>(caption);
+        QVERIFY2(action, qPrintable(QStringLiteral("no button or menu entry \"%1\"").arg(caption)));
         QMenuBar* bar = window->menuBar();
-        if (auto* action = find<QAction>(caption))
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        QVERIFY2(bar->actions().contains(action),
+                 qPrintable(QStringLiteral("\"%1\" is not on the menu bar").arg(caption)));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
     }
 };
