@@ -162,6 +162,21 @@ class OtherUser {
     bool found_ = false;
 };
 
+// The saver's private record, own.txt, in a folder "private" of theirs that only they may enter
+// (0600 in 0700), beside a folder "shared" that everyone may write: where another user lays links.
+bool layPrivateRecordBesideSharedFolder(const OtherUser& saver, const QString& top,
+                                        const QString& record) {
+    const QDir privateDir(top + QStringLiteral("/private"));
+    const QDir shared(top + QStringLiteral("/shared"));
+    const QString path = privateDir.filePath(QStringLiteral("own.txt"));
+    return QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()) &&
+           lay(privateDir, {QStringLiteral("own.txt=") + record}, privateDir) && saver.own(top) &&
+           saver.own(privateDir.path()) && saver.own(path) &&
+           ::chmod(QFile::encodeName(privateDir.path()).constData(), 0700) == 0 &&
+           ::chmod(QFile::encodeName(path).constData(), 0600) == 0 &&
+           ::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0;
+}
+
 // A directory that the user may not change, holding the user's own backup file with that
 // content; writable again on destruction, so that it can be removed.
 class ReadOnlyDirectory {
@@ -869,15 +884,10 @@ void TestBackupDir::anotherUsersLinkIsNotFollowed() {
     QTemporaryDir temporary;
     const QDir privateDir(temporary.filePath(QStringLiteral("private")));
     const QDir shared(temporary.filePath(QStringLiteral("shared")));
-    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
     const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
     const QString secretText = QString::fromLatin1(encodeBackup(secret));
-    QVERIFY(lay(privateDir, {QStringLiteral("own.txt=") + secretText}, privateDir));
     const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
-    QVERIFY(saver.own(temporary.path()) && saver.own(privateDir.path()) && saver.own(secretPath));
-    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
-    QCOMPARE(::chmod(QFile::encodeName(secretPath).constData(), 0600), 0);
-    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    QVERIFY(layPrivateRecordBesideSharedFolder(saver, temporary.path(), secretText));
     const QString link = shared.filePath(fileName);
     QVERIFY(QFile::link(secretPath, link));
     const uid_t owner = linkOwner == QStringLiteral("saver")  ? saver.uid()
@@ -1128,15 +1138,10 @@ void TestBackupDir::chainOfLinks() {
     QTemporaryDir temporary;
     const QDir privateDir(temporary.filePath(QStringLiteral("private")));
     const QDir shared(temporary.filePath(QStringLiteral("shared")));
-    QVERIFY(QDir().mkdir(privateDir.path()) && QDir().mkdir(shared.path()));
     const BackupValues secret = testing::withVariety(QStringLiteral("private variety"));
     const QString secretText = QString::fromLatin1(encodeBackup(secret));
-    QVERIFY(lay(privateDir, {QStringLiteral("own.txt=") + secretText}, privateDir));
     const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
-    QVERIFY(saver.own(temporary.path()) && saver.own(privateDir.path()) && saver.own(secretPath));
-    QCOMPARE(::chmod(QFile::encodeName(privateDir.path()).constData(), 0700), 0);
-    QCOMPARE(::chmod(QFile::encodeName(secretPath).constData(), 0600), 0);
-    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    QVERIFY(layPrivateRecordBesideSharedFolder(saver, temporary.path(), secretText));
     const QString link = shared.filePath(fileName);
     const QString middle =
         shared.filePath(throughFolder ? QStringLiteral("season") : QStringLiteral("season.json"));
