@@ -1,5 +1,6 @@
 #include "ui/widgetparts.h"
 
+#include "ui/entryaccessible.h"
 #include "ui/fonts.h"
 
 #include <QAbstractScrollArea>
@@ -373,6 +374,7 @@ QPlainTextEdit* makeTextArea(QWidget* parent) {
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {
+    useOwnEntryAccessibility();
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);

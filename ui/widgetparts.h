@@ -77,7 +77,8 @@ void afterFirstPaint(QWidget* widget, std::function<void()> work);
 // Whether an entry keeps the width it is given or may grow beyond it.
 enum class EntryWidth { Fixed, AtLeast };
 
-// An entry whose width is given in characters of its own font.
+// An entry whose width is given in characters of its own font. Screen readers read every line
+// edit through the program's own text interface (entryaccessible.h) from then on.
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width);
 
 } // namespace ostrevan

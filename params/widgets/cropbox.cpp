@@ -26,6 +26,8 @@ class CropBoxAccessible : public QAccessibleWidget {
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
+        // Its text field takes no typing: the box is a plain drop-down, not an editable one.
+        state.editable = false;
         state.expandable = true;
         state.expanded = box()->view()->isVisible();
         return state;
