@@ -224,6 +224,28 @@ void showWhole(QScrollArea* holder, const QWidget* part) {
     scrollToShow(holder->verticalScrollBar(), wanted.top(), wanted.bottom(), view.height());
 }
 
+// Brings the part with the focus into the holder's view, where the focus is in its contents.
+void showFocus(QScrollArea* holder) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && holder->widget()->isAncestorOf(focus))
+        showWhole(holder, laidOutPart(focus, holder->widget()));
+}
+
+// The scrolling holder. After it changes size (the window resized, snapped to half the screen or
+// maximised), the part with the focus comes back into view, as it does on a focus change: what
+// the user types goes into an entry they can see. Once Qt has fitted the scroll bars to the new
+// size.
+class ScrollingHolder : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        showFocus(this);
+    }
+};
+
 // The text area of makeTextArea. Qt's editable text areas keep Tab for typing and do nothing on
 // Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
 // past the text area's refusal.
@@ -310,7 +332,7 @@ QWidget* clippingHolder(QWidget* contents, QWidget* parent) {
 }
 
 QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent) {
-    auto* holder = new QScrollArea(parent);
+    auto* holder = new ScrollingHolder(parent);
     holder->setFrameShape(QFrame::NoFrame);
     holder->setWidgetResizable(true);
     holder->setWidget(contents);

@@ -41,7 +41,8 @@ QWidget* clippingHolder(QWidget* contents, QWidget* parent);
 // A holder that shows the contents at their own size, never narrower or lower than they need and
 // as wide as the holder where it is wider, with scroll bars only where the holder is smaller.
 // Its scroll bars and the space between the contents take no focus on a click; a part of the
-// contents that takes the focus (by Tab, a click or the program) is scrolled wholly into view.
+// contents that takes the focus (by Tab, a click or the program) is scrolled wholly into view,
+// and so is the part with the focus after the holder changes size.
 QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent);
 
 // Lays out the column: the scrolling holder at the top with all the height its contents need, as
