@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -38,6 +40,8 @@ constexpr int panelColumnStretch = 500;
 constexpr int entryFrameRoom = 8;
 // The most room shown beside a part scrolled into view where there is room, in pixels.
 constexpr int scrolledIntoViewMargin = 50;
+// The frame round a button with the keyboard focus, in pixels.
+constexpr int focusFrameWidth = 3;
 
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
@@ -269,6 +273,27 @@ class TextArea : public QPlainTextEdit {
     }
 };
 
+// A push button that shows the keyboard focus with a clear frame inside its edge, drawn over what
+// the style paints (a one-pixel change of colour at most), so that its font, colours and padding
+// stay the style's. In scaled pixels, so as thick to the eye at every scale.
+class FramedButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), focusFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal half = focusFrameWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half + 1, half + 1, -half - 1, -half - 1));
+    }
+};
+
 // Hands the focus to its target on a press into the watched widget.
 class FocusOnPress : public QObject {
     Q_OBJECT
@@ -407,6 +432,10 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
     else
         entry->setMinimumWidth(pixels);
     return entry;
+}
+
+QPushButton* makeButton(const QString& caption) {
+    return new FramedButton(caption);
 }
 
 void afterFirstPaint(QWidget* widget, std::function<void()> work) {

@@ -15,6 +15,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -70,6 +71,9 @@ void focusOnlyByText(QAbstractScrollArea* area);
 // An editable text area: Tab types a tab, while Ctrl+Tab and Ctrl+Shift+Tab move the focus on to
 // the next and back to the previous part of the window.
 QPlainTextEdit* makeTextArea(QWidget* parent);
+
+// A push button whose keyboard focus shows as a clear frame inside its edge.
+QPushButton* makeButton(const QString& caption);
 
 // Runs the work once, as soon as the event loop turns after the widget's first paint: work that
 // the first frame does not need waits until that frame is on the screen.
