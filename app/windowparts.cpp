@@ -45,6 +45,8 @@ constexpr int tagFontSize = 36;
 constexpr int tag1FontSize = 18;
 // The result area's border, in pixels.
 constexpr int resultBorderWidth = 2;
+// Room for a window's frame and title bar, in pixels, where the system has not told it yet.
+const QMargins likelyFrame(8, 40, 8, 8);
 
 QVBoxLayout* makeColumn(QWidget* widget) {
     auto* column = new QVBoxLayout(widget);
@@ -263,12 +265,36 @@ void showText(QPlainTextEdit* area, const QString& text, TextStyle style) {
     area->verticalScrollBar()->setValue(0);
 }
 
+WindowPlace openingPlace(QSize wanted, const QRect& freeArea, const QMargins& frame) {
+    const QSize room = freeArea.size().shrunkBy(frame);
+    if (freeArea.isEmpty() || (wanted.width() <= room.width() && wanted.height() <= room.height()))
+        return {wanted, std::nullopt};
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    const QSize whole = size.grownBy(frame);
+    const QPoint at(freeArea.x() + std::max((freeArea.width() - whole.width()) / 2, 0),
+                    freeArea.y() + std::max((freeArea.height() - whole.height()) / 2, 0));
+    return {size, at};
+}
+
 void dressWindow(QMainWindow& window) {
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
     // what the panels ask for, which then scroll.
     window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    window.resize(width1, height1);
+    const QSize wanted(width1, height1);
+    const QScreen* screen = window.screen();
+    const QRect freeArea = screen ? screen->availableGeometry() : QRect();
+    WindowPlace place = openingPlace(wanted, freeArea, likelyFrame);
+    if (place.framePosition) {
+        // Too large for this screen: the frame the system really draws is known once the window
+        // exists (on Windows; X11's window manager tells it only once the window is shown).
+        window.winId();
+        const QMargins frame = window.windowHandle()->frameMargins();
+        place = openingPlace(wanted, freeArea, frame.isNull() ? likelyFrame : frame);
+    }
+    window.resize(place.size);
+    if (place.framePosition)
+        window.move(*place.framePosition);
 }
 
 } // namespace ostrevan
