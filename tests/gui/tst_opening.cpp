@@ -32,7 +32,11 @@ QRect physical(const QRect& scaled, qreal ratio) {
 }
 
 QString written(const QRect& rect) {
-    return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 QRect readRect(const QString& line) {
@@ -130,7 +134,8 @@ void TestOpening::opensInsideTheScreen() {
                              .arg(shownOn.width())
                              .arg(shownOn.height())
                              .arg(wanted.join(QStringLiteral(" x ")))));
-    const QString where = QStringLiteral("inside %1, frame %2").arg(written(inside), written(frame));
+    const QString where =
+        QStringLiteral("inside %1, frame %2").arg(written(inside), written(frame));
     if (!exactly.isEmpty()) {
         QVERIFY2(std::abs(inside.width() - exactly.width()) <= 1 &&
                      std::abs(inside.height() - exactly.height()) <= 1,
