@@ -158,10 +158,14 @@ void 主界面::applyDateSteps() {
     生育天数V.set(steps.growthDays);
 }
 
-// By the start's rule: a sowing date whose check passed has ten characters, which the steps keep
-// as they are, so only their count of the days applies.
+// By the start's rule, for a date of ten characters, which the steps keep as they are: the days
+// since it, or none where it is no date. While the text has another length (possible once the
+// date's check is off) the days stay as they were.
 void 主界面::countGrowthDays() {
-    生育天数V.set(runDateSteps(播种日期V.get(), today()).growthDays);
+    const QString date = 播种日期V.get();
+    if (!passesCheck(EntryCheck::TenCharacters, date))
+        return;
+    生育天数V.set(runDateSteps(date, today()).growthDays);
 }
 
 QDate 主界面::today() const {

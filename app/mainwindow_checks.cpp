@@ -11,8 +11,8 @@ void 主界面::attachChecks() {
         const InputFields fields = fieldsOf(input);
         return EntryChecks::Field{fields.entry ? *fields.entry : nullptr, fields.value};
     });
-    // The growth days belong to the sowing date shown.
-    checks.whenPassed(Input::SowingDate, [this] { countGrowthDays(); });
+    // The growth days belong to the sowing date shown, whether or not its check is still on.
+    checks.whenPassedOrUnchecked(Input::SowingDate, [this] { countGrowthDays(); });
 }
 
 bool 主界面::valuetestArea() {

@@ -5,19 +5,25 @@
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtMath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +45,8 @@ constexpr int tagFontSize = 36;
 constexpr int tag1FontSize = 18;
 // The result area's border, in pixels.
 constexpr int resultBorderWidth = 2;
+// Room for a window's frame and title bar, in pixels, where the system has not told it yet.
+const QMargins likelyFrame(8, 40, 8, 8);
 
 QVBoxLayout* makeColumn(QWidget* widget) {
     auto* column = new QVBoxLayout(widget);
@@ -80,6 +88,52 @@ int threeLinesHigh(const QPlainTextEdit* area, const QString& characters) {
     return margins + qCeil(3 * line) + 1;
 }
 
+// F10 gives the menu bar the focus with its first entry lit: the arrows move along it, Return runs
+// the entry and Escape goes back, as after Alt. Qt goes back to the widget Alt left on its own;
+// here the bar, once no entry is lit while it has the focus, gives the focus back to the widget
+// F10 left.
+class MenuBarByF10 : public QObject {
+  public:
+    MenuBarByF10(QMenuBar* bar, QWidget* window) : QObject(bar), bar_(bar) {
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+        connect(f10, &QShortcut::activated, this, &MenuBarByF10::open);
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] {
+                if (bar_->hasFocus() && !bar_->activeAction() && left_)
+                    left_->setFocus(Qt::MenuBarFocusReason);
+            });
+        if (event->type() == QEvent::FocusOut)
+            left_ = nullptr;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void open() {
+        if (bar_->hasFocus()) { // a second F10 closes it, as a second Alt does
+            bar_->setActiveAction(nullptr);
+            if (QWidget* back = left_)
+                back->setFocus(Qt::MenuBarFocusReason);
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        bar_->setFocus(Qt::MenuBarFocusReason);
+        left_ = focus;
+        if (!bar_->actions().isEmpty())
+            bar_->setActiveAction(bar_->actions().first());
+    }
+
+    QMenuBar* bar_;
+    QPointer<QWidget> left_;
+};
+
+void openedByF10(QMenuBar* bar, QWidget* window) {
+    new MenuBarByF10(bar, window);
+}
+
 } // namespace
 
 // The panels keep their size and scroll where the window is smaller than they need, but the
@@ -119,6 +173,8 @@ QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
     if (run)
         QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
     window->setMenuBar(bar);
+    // F10 opens the menu bar for the keyboard, as in other desktop programs and as Alt does.
+    openedByF10(bar, window);
     return bar;
 }
 
@@ -144,7 +200,7 @@ QGroupBox* makeButtonPanel(QWidget* contents, QWidget* tabFrom, const TopicHandl
     for (const TopicRow& row : topicTable()) {
         if (row.place != TopicPlace::Button)
             continue;
-        auto* button = new QPushButton(row.caption);
+        QPushButton* button = makeButton(row.caption);
         button->setObjectName(row.caption);
         button->setFont(songti(buttonFontSize, true));
         setColour(button, QPalette::ButtonText, QColor(0, 100, 0)); // darkgreen
@@ -209,12 +265,36 @@ void showText(QPlainTextEdit* area, const QString& text, TextStyle style) {
     area->verticalScrollBar()->setValue(0);
 }
 
+WindowPlace openingPlace(QSize wanted, const QRect& freeArea, const QMargins& frame) {
+    const QSize room = freeArea.size().shrunkBy(frame);
+    if (freeArea.isEmpty() || (wanted.width() <= room.width() && wanted.height() <= room.height()))
+        return {wanted, std::nullopt};
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    const QSize whole = size.grownBy(frame);
+    const QPoint at(freeArea.x() + std::max((freeArea.width() - whole.width()) / 2, 0),
+                    freeArea.y() + std::max((freeArea.height() - whole.height()) / 2, 0));
+    return {size, at};
+}
+
 void dressWindow(QMainWindow& window) {
     window.setWindowTitle(app_name);
     // The size is the window's, not the content's: like any window it may be made smaller than
     // what the panels ask for, which then scroll.
     window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    window.resize(width1, height1);
+    const QSize wanted(width1, height1);
+    const QScreen* screen = window.screen();
+    const QRect freeArea = screen ? screen->availableGeometry() : QRect();
+    WindowPlace place = openingPlace(wanted, freeArea, likelyFrame);
+    if (place.framePosition) {
+        // Too large for this screen: the frame the system really draws is known once the window
+        // exists (on Windows; X11's window manager tells it only once the window is shown).
+        window.winId();
+        const QMargins frame = window.windowHandle()->frameMargins();
+        place = openingPlace(wanted, freeArea, frame.isNull() ? likelyFrame : frame);
+    }
+    window.resize(place.size);
+    if (place.framePosition)
+        window.move(*place.framePosition);
 }
 
 } // namespace ostrevan

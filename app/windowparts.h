@@ -6,7 +6,12 @@
 // menu entry or button runs the given handler, if any.
 #include "advice/topics.h"
 
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -44,7 +49,18 @@ QTextCharFormat styleFormat(TextStyle style);
 // The display step: clears the area and inserts the text at its start in the style.
 void showText(QPlainTextEdit* area, const QString& text, TextStyle style);
 
-// The window's title and size, set once everything is built.
+// Where the window opens: the size wanted where it fits the screen's free area (less the
+// taskbar) with the frame round it, at a place the system chooses; otherwise as much of it as
+// fits, with the frame's top left (framePosition) placed so that the whole window lies in the free
+// area, centred in it.
+struct WindowPlace {
+    QSize size;
+    std::optional<QPoint> framePosition;
+};
+WindowPlace openingPlace(QSize wanted, const QRect& freeArea, const QMargins& frame);
+
+// The window's title and size, set once everything is built: 1200 x 600 where that fits the
+// screen, else the most of it that does, inside the screen's free area.
 void dressWindow(QMainWindow& window);
 
 } // namespace ostrevan

@@ -1,5 +1,6 @@
 #include "ui/widgetparts.h"
 
+#include "ui/entryaccessible.h"
 #include "ui/fonts.h"
 
 #include <QAbstractScrollArea>
@@ -10,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -37,6 +40,8 @@ constexpr int panelColumnStretch = 500;
 constexpr int entryFrameRoom = 8;
 // The most room shown beside a part scrolled into view where there is room, in pixels.
 constexpr int scrolledIntoViewMargin = 50;
+// The frame round a button with the keyboard focus, in pixels.
+constexpr int focusFrameWidth = 3;
 
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
@@ -223,6 +228,28 @@ void showWhole(QScrollArea* holder, const QWidget* part) {
     scrollToShow(holder->verticalScrollBar(), wanted.top(), wanted.bottom(), view.height());
 }
 
+// Brings the part with the focus into the holder's view, where the focus is in its contents.
+void showFocus(QScrollArea* holder) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && holder->widget()->isAncestorOf(focus))
+        showWhole(holder, laidOutPart(focus, holder->widget()));
+}
+
+// The scrolling holder. After it changes size (the window resized, snapped to half the screen or
+// maximised), the part with the focus comes back into view, as it does on a focus change: what
+// the user types goes into an entry they can see. Once Qt has fitted the scroll bars to the new
+// size.
+class ScrollingHolder : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        showFocus(this);
+    }
+};
+
 // The text area of makeTextArea. Qt's editable text areas keep Tab for typing and do nothing on
 // Ctrl+Tab; here Ctrl+Tab moves the focus as Tab does in any other widget, by QWidget's own way
 // past the text area's refusal.
@@ -243,6 +270,27 @@ class TextArea : public QPlainTextEdit {
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+// A push button that shows the keyboard focus with a clear frame inside its edge, drawn over what
+// the style paints (a one-pixel change of colour at most), so that its font, colours and padding
+// stay the style's. In scaled pixels, so as thick to the eye at every scale.
+class FramedButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), focusFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal half = focusFrameWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half + 1, half + 1, -half - 1, -half - 1));
     }
 };
 
@@ -309,7 +357,7 @@ QWidget* clippingHolder(QWidget* contents, QWidget* parent) {
 }
 
 QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent) {
-    auto* holder = new QScrollArea(parent);
+    auto* holder = new ScrollingHolder(parent);
     holder->setFrameShape(QFrame::NoFrame);
     holder->setWidgetResizable(true);
     holder->setWidget(contents);
@@ -373,6 +421,7 @@ QPlainTextEdit* makeTextArea(QWidget* parent) {
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {
+    useOwnEntryAccessibility();
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
@@ -383,6 +432,10 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
     else
         entry->setMinimumWidth(pixels);
     return entry;
+}
+
+QPushButton* makeButton(const QString& caption) {
+    return new FramedButton(caption);
 }
 
 void afterFirstPaint(QWidget* widget, std::function<void()> work) {

@@ -15,6 +15,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -41,7 +42,8 @@ QWidget* clippingHolder(QWidget* contents, QWidget* parent);
 // A holder that shows the contents at their own size, never narrower or lower than they need and
 // as wide as the holder where it is wider, with scroll bars only where the holder is smaller.
 // Its scroll bars and the space between the contents take no focus on a click; a part of the
-// contents that takes the focus (by Tab, a click or the program) is scrolled wholly into view.
+// contents that takes the focus (by Tab, a click or the program) is scrolled wholly into view,
+// and so is the part with the focus after the holder changes size.
 QScrollArea* scrollingHolder(QWidget* contents, QWidget* parent);
 
 // Lays out the column: the scrolling holder at the top with all the height its contents need, as
@@ -70,6 +72,9 @@ void focusOnlyByText(QAbstractScrollArea* area);
 // the next and back to the previous part of the window.
 QPlainTextEdit* makeTextArea(QWidget* parent);
 
+// A push button whose keyboard focus shows as a clear frame inside its edge.
+QPushButton* makeButton(const QString& caption);
+
 // Runs the work once, as soon as the event loop turns after the widget's first paint: work that
 // the first frame does not need waits until that frame is on the screen.
 void afterFirstPaint(QWidget* widget, std::function<void()> work);
@@ -77,7 +82,8 @@ void afterFirstPaint(QWidget* widget, std::function<void()> work);
 // Whether an entry keeps the width it is given or may grow beyond it.
 enum class EntryWidth { Fixed, AtLeast };
 
-// An entry whose width is given in characters of its own font.
+// An entry whose width is given in characters of its own font. Screen readers read every line
+// edit through the program's own text interface (entryaccessible.h) from then on.
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width);
 
 } // namespace ostrevan

@@ -1,11 +1,13 @@
 #include "params/widgets/cropbox.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ostrevan {
 
@@ -26,6 +28,8 @@ class CropBoxAccessible : public QAccessibleWidget {
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
+        // Its text field takes no typing: the box is a plain drop-down, not an editable one.
+        state.editable = false;
         state.expandable = true;
         state.expanded = box()->view()->isVisible();
         return state;
@@ -141,6 +145,27 @@ void CropBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CropBox::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+// A turn that passes over the box while the user scrolls the panels must not change the crop.
+// Ignored, the turn goes on to the parts below the box and so to the scrolling part.
+void CropBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus() && inScrollingPart()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+bool CropBox::inScrollingPart() const {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+        if (area && area->viewport()->isAncestorOf(this) &&
+            (area->horizontalScrollBar()->maximum() > 0 ||
+             area->verticalScrollBar()->maximum() > 0))
+            return true;
+    }
+    return false;
 }
 
 void CropBox::openByPress() {

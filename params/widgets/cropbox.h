@@ -16,7 +16,9 @@ namespace ostrevan {
 // which runs the check of the entry it leaves; where that check fails and takes the focus back,
 // the list stays closed. Other buttons do nothing: no list, no context menu, no focus. The wheel
 // over the box picks the crop above or below as a pick from the list does, without taking the
-// focus, so the entry being edited keeps it and runs no check.
+// focus, so the entry being edited keeps it and runs no check; but where the box stands in a
+// part of the window that scrolls, a turn over it without the focus scrolls that part, as a turn
+// anywhere else on it does, and only a box with the focus picks.
 //
 // A screen reader names the box by its accessible name, not by the crop it shows, which it tells
 // as the box's value.
@@ -40,12 +42,14 @@ class CropBox : public QComboBox {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     bool filterNameEvent(QEvent* event);
     bool filterListEvent(QEvent* event);
     void openByPress();
     bool isOnBox(QPointF globalPosition) const;
+    bool inScrollingPart() const;
 
     std::function<void()> picked_;
     std::function<bool()> mayOpen_;

@@ -20,7 +20,7 @@ void EntryChecks::attach(const std::function<Field(Input)>& fieldOf) {
     }
 }
 
-void EntryChecks::whenPassed(Input entry, std::function<void()> then) {
+void EntryChecks::whenPassedOrUnchecked(Input entry, std::function<void()> then) {
     passed_[std::size_t(entry)] = std::move(then);
 }
 
@@ -37,8 +37,11 @@ bool EntryChecks::check(Input entry) {
 }
 
 void EntryChecks::run(Input entry) {
-    if (!on_[std::size_t(entry)])
+    if (!on_[std::size_t(entry)]) {
+        if (const auto& then = passed_[std::size_t(entry)])
+            then();
         return;
+    }
     if (!check(entry))
         on_[std::size_t(entry)] = false;
 }

@@ -34,8 +34,9 @@ class EntryChecks : public QObject {
 
     // Takes the fields of every saved input and attaches the check of each checked entry.
     void attach(const std::function<Field(Input)>& fieldOf);
-    // Runs after the entry's check passes, whoever ran it.
-    void whenPassed(Input entry, std::function<void()> then);
+    // Runs after the entry's check passes, whoever ran it, and, once the entry's switch is off,
+    // each time the entry is left or changed by the program, where no check runs.
+    void whenPassedOrUnchecked(Input entry, std::function<void()> then);
 
     // Runs the entry's check as leaving it does, whether or not its switch is on, and leaves the
     // switch as it is: a failure empties the tested value and moves the focus to its entry.

@@ -16,6 +16,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace ostrevan;
 
@@ -37,6 +41,42 @@ QString accessibleText(QWidget* widget, QAccessible::Text text) {
     return accessible ? accessible->text(text) : QStringLiteral("(not accessible)");
 }
 
+// Ends the test program with a failure when the work it guards has not ended in time: a screen
+// reader's question that never returns would otherwise hang the whole run.
+class Watchdog {
+  public:
+    Watchdog(std::chrono::seconds limit, const char* what)
+        : thread_([this, limit, what] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, limit, [this] { return done_; }))
+                  qFatal("%s: no answer within %lld s", what,
+                         static_cast<long long>(limit.count()));
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+const QList<QAccessible::TextBoundaryType> everyBoundary = {
+    QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+
+QAccessibleTextInterface* textInterfaceOf(QWidget* entry) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+    return accessible ? accessible->textInterface() : nullptr;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -48,6 +88,11 @@ class TestAccessibility : public QObject {
     void everyInputAndButtonNamedByItsCaption();
     void dropDownNamedByCaptionValuedByCrop();
     void rotationVarietyNamedByCurrentCrop();
+    void everyEntryAnswersEveryOffsetAtOnce_data();
+    void everyEntryAnswersEveryOffsetAtOnce();
+    void entryTextParts_data();
+    void entryTextParts();
+    void dropDownIsNotEditable();
     void inputMethodCommitReachesTextValue();
     void contextMenuSpeaksChinese();
     void hostilePasteIsKeptUpToTheLimit();
@@ -152,6 +197,121 @@ void TestAccessibility::rotationVarietyNamedByCurrentCrop() {
     Q_EMIT f.ui->轮作作物->activated(5);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.ui->轮作品种)->text(QAccessible::Name),
              QStringLiteral("甘蔗品种"));
+}
+
+void TestAccessibility::everyEntryAnswersEveryOffsetAtOnce_data() {
+    QTest::addColumn<QString>("typed"); // into the rotation variety; empty: the texts at start
+    QTest::newRow("the texts at start") << QString();
+    QTest::newRow("words, sentences and blanks") << QStringLiteral(" Dunmar 12.  花育 23号! ok ");
+    QTest::newRow("a character beyond the basic plane") << QStringLiteral("🥜 花生");
+}
+
+// A screen reader asks for the character, word, sentence and line at, before and after every
+// offset of an entry, the end included (where the caret stands after Ctrl+Right or End). Each
+// answer is a part of the text as shown, holding the offset, and the parts, followed from the
+// start, make up the whole text.
+void TestAccessibility::everyEntryAnswersEveryOffsetAtOnce() {
+    QFETCH(QString, typed);
+    WindowFixture f;
+    if (!typed.isEmpty())
+        f.ui->轮作品种V.set(typed);
+    const QList<QLineEdit*> entries = f.window->findChildren<QLineEdit*>();
+    QCOMPARE(entries.size(), 7 + 5 + 1); // the entries, the caption entry, the drop-down's text
+    Watchdog watchdog(std::chrono::seconds(60), "an entry's text interface");
+    for (QLineEdit* entry : entries) {
+        const QString where = QStringLiteral("%1 \"%2\"").arg(entry->objectName(), entry->text());
+        QAccessibleTextInterface* text = textInterfaceOf(entry);
+        QVERIFY2(text, qPrintable(where));
+        const QString shown = entry->text();
+        const int count = int(shown.size());
+        QCOMPARE(text->characterCount(), count);
+        QCOMPARE(text->text(0, count), shown);
+        QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Value), shown);
+        for (QAccessible::TextBoundaryType boundary : everyBoundary) {
+            QString walked;
+            for (int offset = 0; offset <= count; ++offset) {
+                const QString at =
+                    QStringLiteral("%1 at %2 by %3").arg(where).arg(offset).arg(boundary);
+                int start = -1, end = -1;
+                const QString part = text->textAtOffset(offset, boundary, &start, &end);
+                QVERIFY2(start >= 0 && start <= offset && offset <= end && end <= count,
+                         qPrintable(at + QStringLiteral(": %1-%2").arg(start).arg(end)));
+                QCOMPARE(part, shown.mid(start, end - start));
+                QVERIFY2(offset == count || offset < end, qPrintable(at));
+                if (start == walked.size())
+                    walked += part;
+                // Nothing before the first part or after the last may be told as -1.
+                const QString before = text->textBeforeOffset(offset, boundary, &start, &end);
+                QVERIFY2(end <= count, qPrintable(at));
+                QCOMPARE(before, start < 0 ? QString() : shown.mid(start, end - start));
+                const QString after = text->textAfterOffset(offset, boundary, &start, &end);
+                QVERIFY2(end <= count, qPrintable(at));
+                QCOMPARE(after, start < 0 ? QString() : shown.mid(start, end - start));
+                // One run of attributes over the whole text.
+                text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, count));
+            }
+            QCOMPARE(walked, shown);
+        }
+    }
+}
+
+void TestAccessibility::entryTextParts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("boundary"); // a QAccessible::TextBoundaryType
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("start");
+    const int word = QAccessible::WordBoundary;
+    const int sentence = QAccessible::SentenceBoundary;
+    const int line = QAccessible::LineBoundary;
+    const int character = QAccessible::CharBoundary;
+    QTest::newRow("word at the end: the last word") << "Dunmar 12" << 9 << word << "12" << 7;
+    QTest::newRow("word with its blank") << "Dunmar 12" << 2 << word << "Dunmar " << 0;
+    QTest::newRow("sentence at the end") << "Dunmar 12" << 9 << sentence << "Dunmar 12" << 0;
+    QTest::newRow("second sentence") << "Go on. Stop" << 8 << sentence << "Stop" << 7;
+    QTest::newRow("first sentence with its blank")
+        << "Go on. Stop" << 1 << sentence << "Go on. " << 0;
+    QTest::newRow("line: the whole value") << "50" << 2 << line << "50" << 0;
+    QTest::newRow("line of a date") << "2026-03-01" << 0 << line << "2026-03-01" << 0;
+    QTest::newRow("last character") << "50" << 1 << character << "0" << 1;
+    QTest::newRow("no character at the end") << "50" << 2 << character << "" << 2;
+    QTest::newRow("a character of two code units") << "🥜x" << 0 << character << "🥜" << 0;
+    QTest::newRow("empty text") << "" << 0 << word << "" << 0;
+}
+
+// The part of each kind at an offset, as a screen reader reads it out.
+void TestAccessibility::entryTextParts() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, boundary);
+    QFETCH(QString, part);
+    QFETCH(int, start);
+    WindowFixture f;
+    f.ui->轮作品种V.set(text);
+    QAccessibleTextInterface* entry = textInterfaceOf(f.ui->轮作品种);
+    QVERIFY(entry);
+    Watchdog watchdog(std::chrono::seconds(60), "an entry's text interface");
+    int partStart = -1, partEnd = -1;
+    QCOMPARE(
+        entry->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &partStart, &partEnd),
+        part);
+    QCOMPARE(partStart, start);
+    QCOMPARE(partEnd, start + int(part.size()));
+}
+
+// The drop-down is read-only: a screen reader must not call it an editable combo box, nor its
+// text field editable.
+void TestAccessibility::dropDownIsNotEditable() {
+    WindowFixture f;
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.ui->轮作作物);
+    QVERIFY(!box->state().editable);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.ui->轮作作物->lineEdit());
+    QVERIFY(!field->state().editable);
+    QVERIFY(field->state().readOnly);
+    for (int i = 0; i < box->childCount(); ++i)
+        QVERIFY2(!box->child(i)->state().editable,
+                 qPrintable(box->child(i)->text(QAccessible::Name)));
 }
 
 void TestAccessibility::inputMethodCommitReachesTextValue() {

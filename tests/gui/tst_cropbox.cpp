@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
@@ -68,6 +71,8 @@ class TestCropBox : public QObject {
     void failedCheckKeepsCropListClosed();
     void wheelOnCropBoxPicksNeighbour_data();
     void wheelOnCropBoxPicksNeighbour();
+    void wheelOverUnfocusedBoxScrollsPanels_data();
+    void wheelOverUnfocusedBoxScrollsPanels();
 };
 
 void TestCropBox::pickingCropSetsCaptionNotVariety() {
@@ -261,6 +266,63 @@ void TestCropBox::wheelOnCropBoxPicksNeighbour() {
     QCOMPARE(box->currentText(), to);
     QCOMPARE(f.ui->label轮作品种->text(), to + QStringLiteral("品种"));
     QVERIFY(f.result().startsWith(QStringLiteral("花生与") + to + QStringLiteral("轮作")));
+}
+
+void TestCropBox::wheelOverUnfocusedBoxScrollsPanels_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("focused"); // the box has the keyboard focus
+    QTest::addColumn<bool>("picks");   // else the panels scroll
+    QTest::newRow("640 x 480, focus elsewhere: the panels scroll")
+        << QSize(640, 480) << false << false;
+    QTest::newRow("640 x 480, focus in the box: it picks") << QSize(640, 480) << true << true;
+    QTest::newRow("1200 x 600, nothing scrolls: it picks") << QSize(1200, 600) << false << true;
+}
+
+// A wheel turn as the window system sends it, over the box: where the panels scroll and the box
+// has no focus, the turn scrolls them and leaves the crop, its caption and the result area alone.
+void TestCropBox::wheelOverUnfocusedBoxScrollsPanels() {
+    QFETCH(QSize, size);
+    QFETCH(bool, focused);
+    QFETCH(bool, picks);
+    WindowFixture f;
+    f.window->resize(size);
+    CropBox* box = f.ui->轮作作物;
+    QScrollArea* holder = nullptr;
+    for (QWidget* up = box->parentWidget(); up && !holder; up = up->parentWidget())
+        holder = qobject_cast<QScrollArea*>(up);
+    QVERIFY(holder);
+    QTRY_COMPARE(holder->viewport()->width(), std::min(size.width(), holder->widget()->width()));
+    if (focused) {
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+    }
+    holder->ensureWidgetVisible(box, 0, 0);
+    const int scrolled = holder->verticalScrollBar()->value();
+    const QString result = f.result();
+    // Delivered as the window system's turns are: to the widget under the pointer, and on up to
+    // the parts below it as long as none takes it. (QApplication::sendEvent would make the turn
+    // the program's own, which goes to its receiver alone.)
+    const QPoint inWindow = box->mapTo(f.window.get(), box->rect().center());
+    QWidget* under = f.window->childAt(inWindow);
+    QVERIFY(under == box || box->isAncestorOf(under));
+    const QPointF at = under->mapFrom(f.window.get(), inWindow);
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
+    QCoreApplication::processEvents();
+    QVERIFY(!f.hasSavedFile());
+    if (picks) {
+        QCOMPARE(box->currentText(), QStringLiteral("玉米"));
+        QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("玉米品种"));
+        QVERIFY(f.result().startsWith(QStringLiteral("花生与玉米轮作")));
+        return;
+    }
+    QCOMPARE(box->currentText(), QStringLiteral("水稻"));
+    QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
+    QCOMPARE(f.result(), result);
+    QVERIFY2(holder->verticalScrollBar()->value() > scrolled,
+             qPrintable(QString::number(holder->verticalScrollBar()->value())));
 }
 
 QTEST_MAIN(TestCropBox)

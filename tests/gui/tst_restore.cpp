@@ -149,6 +149,8 @@ class TestRestore : public QObject {
     void growthDaysAtStartCountFromSowingDate();
     void growthDaysFollowSowingDate_data();
     void growthDaysFollowSowingDate();
+    void growthDaysFollowSowingDateAfterFailedCheck_data();
+    void growthDaysFollowSowingDateAfterFailedCheck();
     void savesByteExactAndRestoresSame();
     void savedValuesComeBackUnchanged_data();
     void savedValuesComeBackUnchanged();
@@ -365,6 +367,40 @@ void TestRestore::growthDaysFollowSowingDate() {
         QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
     }
     QCOMPARE(f.ui->播种日期V.get(), shown);
+    QCOMPARE(f.ui->生育天数V.get(), days);
+}
+
+void TestRestore::growthDaysFollowSowingDateAfterFailedCheck_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("byProgram"); // set through its text value, or typed and left by Tab
+    QTest::addColumn<QString>("days");
+    QTest::newRow("the date fixed") << "2026-04-20" << false << "239";
+    QTest::newRow("another date") << "2026-06-01" << false << "197";
+    QTest::newRow("ten characters but no such day") << "2026-02-30" << false << "";
+    QTest::newRow("not ten characters: the days stay") << "2026-6-1" << false << "289";
+    QTest::newRow("emptied: the days stay") << "" << false << "289";
+    QTest::newRow("a date set by the program") << "2026-06-01" << true << "197";
+}
+
+// A failed check switches the sowing date's check off, but the days still follow the date shown.
+void TestRestore::growthDaysFollowSowingDateAfterFailedCheck() {
+    QFETCH(QString, date);
+    QFETCH(bool, byProgram);
+    QFETCH(QString, days);
+    WindowFixture f({}, QDate(2026, 12, 15));
+    WindowFixture::typeInto(f.ui->播种日期, QStringLiteral("2026-4-20"));
+    QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
+    QTRY_VERIFY(f.focusSettled());
+    QCOMPARE(f.ui->播种日期V.get(), QString());
+    QVERIFY(!f.ui->checks.isOn(f.ui->播种日期));
+    QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("289"));
+    if (byProgram) {
+        f.ui->播种日期V.set(date);
+    } else {
+        WindowFixture::typeInto(f.ui->播种日期, date);
+        QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
+    }
+    QCOMPARE(f.ui->播种日期V.get(), date);
     QCOMPARE(f.ui->生育天数V.get(), days);
 }
 

@@ -164,6 +164,8 @@ class TestSizes : public QObject {
     void resultAreaShowsThreeLines();
     void everyAdviceShowsThreeLinesWhereverScrolled();
     void entryGivenFocusBackComesIntoSight();
+    void focusComesIntoSightAfterResize_data();
+    void focusComesIntoSightAfterResize();
 };
 
 void TestSizes::panelsKeepTheirSize_data() {
@@ -186,6 +188,9 @@ void TestSizes::panelsKeepTheirSize() {
     QList<QRect> opened;
     for (QGroupBox* panel : panels)
         opened << inWindow(panel);
+    // A part of the panels with the focus comes into view after a resize; here the panels alone.
+    f.ui->textResult->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.ui->textResult->hasFocus());
 
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
@@ -452,6 +457,31 @@ void TestSizes::entryGivenFocusBackComesIntoSight() {
     WindowFixture::clickInto(f.ui->生育天数);
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(holder->widget()->pos(), scrolled);
+}
+
+void TestSizes::focusComesIntoSightAfterResize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("focus"); // empty: the growth days, where the start puts it
+    QTest::newRow("snapped to 683 px right after the start") << QSize(683, 728) << QString();
+    QTest::newRow("640 x 480 right after the start") << QSize(640, 480) << QString();
+    QTest::newRow("640 x 480 with the focus in pH") << QSize(640, 480) << "pH";
+    QTest::newRow("640 x 480 with the focus on the last button") << QSize(640, 480) << "茎叶利用";
+}
+
+// A resize that leaves the part with the focus outside the panels' view brings it back into
+// sight, as a focus change does: what the user types goes where they can see it.
+void TestSizes::focusComesIntoSightAfterResize() {
+    QFETCH(QSize, size);
+    QFETCH(QString, focus);
+    WindowFixture f;
+    QWidget* focused = focus.isEmpty() ? f.ui->生育天数 : f.find(focus);
+    QVERIFY2(focused, qPrintable(focus));
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focused->hasFocus());
+    f.window->resize(size);
+    QTRY_COMPARE(f.window->size(), size);
+    QTRY_VERIFY2(whyNotInSight(f, focused).isEmpty(), qPrintable(whyNotInSight(f, focused)));
+    QVERIFY(focused->hasFocus());
 }
 
 QTEST_MAIN(TestSizes)

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
+#include <cstdlib>
 
 using namespace ostrevan;
 
@@ -75,6 +77,8 @@ class TestWindow : public QObject {
     void undoStopsAtDisplayedText();
     void quitClosesWindow();
     void programClassesHaveTheirOwnMetaObject();
+    void focusedButtonShowsClearFrame();
+    void f10OpensMenuBar();
 
   private:
     bool qtInChinese_ = false;
@@ -444,6 +448,58 @@ void TestWindow::programClassesHaveTheirOwnMetaObject() {
     QCOMPARE(f.ui->checks.metaObject()->className(), "ostrevan::EntryChecks");
     QVERIFY(f.window->centralWidget()->layout()->metaObject() != &QLayout::staticMetaObject);
     QVERIFY(f.ui->textResult->metaObject() != &QPlainTextEdit::staticMetaObject);
+}
+
+// A button with the keyboard focus shows a frame at least two (scaled) pixels thick that stands out
+// from the button as it looks without the focus, along its left and top edges.
+void TestWindow::focusedButtonShowsClearFrame() {
+    WindowFixture f;
+    auto* button = f.find<QPushButton>(QStringLiteral("施肥技术"));
+    QVERIFY(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+    f.ui->N->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!button->hasFocus());
+    const QImage plain = button->grab().toImage();
+    QCOMPARE(focused.size(), plain.size());
+    const auto standsOut = [&](int x, int y) {
+        const QRgb a = focused.pixel(x, y);
+        const QRgb b = plain.pixel(x, y);
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) >=
+               120;
+    };
+    int across = 0;
+    for (int x = 0; x < focused.width() / 4; ++x)
+        across += standsOut(x, focused.height() / 2);
+    int down = 0;
+    for (int y = 0; y < focused.height() / 4; ++y)
+        down += standsOut(focused.width() / 2, y);
+    const int thick = qCeil(2 * focused.devicePixelRatio());
+    QVERIFY2(across >= thick && down >= thick,
+             qPrintable(QStringLiteral("left edge %1 px, top edge %2 px").arg(across).arg(down)));
+}
+
+// F10 opens the menu bar for the keyboard, as Alt does: the arrows move along it, Return runs the
+// entry, Escape gives the focus back to the entry it came from.
+void TestWindow::f10OpensMenuBar() {
+    WindowFixture f;
+    QMenuBar* bar = f.window->menuBar();
+    WindowFixture::clickInto(f.ui->花生品种);
+    QTRY_VERIFY(f.ui->花生品种->hasFocus());
+    QTest::keyClick(f.ui->花生品种, Qt::Key_F10);
+    QTRY_COMPARE(bar->activeAction(), bar->actions().first());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(f.ui->花生品种->hasFocus());
+    QVERIFY(!f.hasSavedFile());
+
+    QTest::keyClick(f.ui->花生品种, Qt::Key_F10);
+    QTRY_COMPARE(bar->activeAction(), bar->actions().first());
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction()->text(), QStringLiteral("营养特点"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QTRY_VERIFY(f.hasSavedFile()); // 营养特点 shows its text and saves
 }
 
 QTEST_MAIN(TestWindow)

@@ -216,8 +216,9 @@ for dpi in 120 144 192; do
     import -window root "$out/wine-dpi-$dpi.png"
     want_width=$((1200 * dpi / 96)) want_height=$((600 * dpi / 96))
     echo "$dpi dpi: window ${WIDTH}x$HEIGHT at $X,$Y (1200x600 scaled: ${want_width}x$want_height), picture $out/wine-dpi-$dpi.png"
-    # At 200 % the window (2400 x 1200) is larger than this screen, as on a real 1920 x 1080 one;
-    # laptops set to 200 % have larger screens. Its picture is taken, its size not held to.
+    # At 200 % 1200 x 600 (2400 x 1200) is larger than this screen, as on a real 1920 x 1080 one:
+    # the window opens smaller, inside the screen (tests/gui/tst_opening.cpp holds it to that).
+    # Its picture is taken, its size not held to here.
     if [ "$dpi" -le 144 ]; then
         [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] \
             || fail "$dpi dpi: the window is ${WIDTH}x$HEIGHT, not ${want_width}x$want_height"
