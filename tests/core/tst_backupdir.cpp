@@ -1447,10 +1447,18 @@ void TestBackupDir::inPlaceWriteReachesTheDiskInOrder() {
 
     QProcess traced;
     traced.setProgram(QStringLiteral("strace"));
-    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-e"),
+    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-y"), QStringLiteral("-e"),
                          QStringLiteral("trace=pwrite64,write,fsync,fdatasync,ftruncate"),
                          QStringLiteral(OSTREVAN_SAVEONCE), site.dir().path()});
     traced.setProcessChannelMode(QProcess::ForwardedChannels);
+    // LeakSanitizer cannot run under a tracer: in the sanitizer build the saver would fail at
+    // its exit for that alone.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                           : sanitizer + QStringLiteral(":detect_leaks=0"));
+    traced.setProcessEnvironment(environment);
     user.runAsUser(traced);
     traced.start();
     QVERIFY(traced.waitForFinished(60 * 1000));
@@ -1460,13 +1468,16 @@ void TestBackupDir::inPlaceWriteReachesTheDiskInOrder() {
     QCOMPARE(traced.exitCode(), 0);
     QCOMPARE(contentOf(site.path()), encodeBackup(testing::loopRecord(2, 16)));
 
-    // Each call as its name, a one-byte write with the byte it writes; writes in a row as one.
+    // The calls on the record's file (strace -y names each descriptor's file; the sanitizer build's
+    // runtime writes elsewhere too), each as its name, a one-byte write with the byte it writes;
+    // writes in a row as one.
     QVERIFY(calls.open(QIODevice::ReadOnly));
     QStringList order;
     for (const QByteArray& line : calls.readAll().split('\n')) {
         const QString call = QString::fromLatin1(line);
         QString name = call.section(u'(', 0, 0);
-        if (!call.contains(u'(') || call.startsWith(QStringLiteral("write(2,")))
+        const QString descriptor = call.section(u'(', 1).section(u'>', 0, 0);
+        if (!call.contains(u'(') || !descriptor.endsWith(u'/' + fileName))
             continue;
         if (name == QStringLiteral("pwrite64"))
             name += u' ' + call.section(u',', 1, 1).trimmed();
