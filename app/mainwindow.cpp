@@ -79,7 +79,7 @@ void 主界面::createButtonPanel() {
 
 void 主界面::createResultArea() {
     textResult = makeResultArea(contents_);
-    showText(textResult, welcomeLine(), TextStyle::Tag);
+    showText(textResult, welcomeLine(), TextStyle::LargeBold);
 }
 
 // Takes over the panel's widgets as the fields of the saved inputs it holds.

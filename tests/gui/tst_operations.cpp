@@ -105,7 +105,7 @@ void TestOperations::checkOperations() {
     QFETCH(Input, tested);
     WindowFixture f;
     const auto failing = [](EntryCheck check) {
-        return check == EntryCheck::PeanutVariety ? QString() : QStringLiteral("abc");
+        return check == EntryCheck::NotEmpty ? QString() : QStringLiteral("abc");
     };
     for (const InputRow& row : inputTable()) {
         if (row.check != EntryCheck::None)
