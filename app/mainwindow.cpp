@@ -44,7 +44,7 @@ void 主界面::create_widgets() {
 }
 
 void 主界面::createMenu() {
-    mainmenubar = makeMenuBar(master, [this](Topic topic) { runTopic(topic); });
+    mainmenubar = makeMenuBar(master, [this](Topic topic) { (this->*operationOf(topic))(); });
 }
 
 void 主界面::createSponsorLine() {
@@ -74,7 +74,8 @@ void 主界面::createPlantingPanel() {
 }
 
 void 主界面::createButtonPanel() {
-    function_frame = makeButtonPanel(contents_, 轮作品种, [this](Topic topic) { runTopic(topic); });
+    function_frame = makeButtonPanel(contents_, 轮作品种,
+                                     [this](Topic topic) { (this->*operationOf(topic))(); });
 }
 
 void 主界面::createResultArea() {
