@@ -13,12 +13,17 @@ namespace ostrevan {
 
 namespace {
 
-TopicAnswer show(const QString& text, TextStyle style = TextStyle::Tag1) {
+TopicAnswer show(const QString& text, TextStyle style = TextStyle::Bold) {
     return {TopicAnswer::Action::Show, text, style};
 }
 
 TopicAnswer clear() {
-    return {TopicAnswer::Action::Clear, {}, TextStyle::Tag1};
+    return {TopicAnswer::Action::Clear, {}, TextStyle::Bold};
+}
+
+// What a rule answers to an input it cannot read: the result area stays as it is.
+TopicAnswer leaveAsItIs() {
+    return {TopicAnswer::Action::Nothing, {}, TextStyle::Bold};
 }
 
 // The rule of a topic that reads no input.
@@ -68,7 +73,7 @@ const TopicRow& topicRow(Topic topic) {
 TopicAnswer rotationNotice(const QString& crop) {
     const QString pattern =
         isPaddyCrop(crop) ? texts::noticeRiceTemplate() : texts::noticeOtherTemplate();
-    return show(fillTemplate(pattern, {crop, crop}), TextStyle::Tag);
+    return show(fillTemplate(pattern, {crop, crop}), TextStyle::LargeBold);
 }
 
 TopicAnswer siteAdvice(const QString& crop) {
@@ -89,14 +94,14 @@ TopicAnswer plantingAdvice(const QString& crop) {
 TopicAnswer seedAmountAdvice(const QString& area) {
     const std::optional<QString> amount = seedAmount(area);
     if (!amount)
-        return {};
+        return leaveAsItIs();
     return show(fillTemplate(texts::seedAmountTemplate(), {*amount}));
 }
 
 TopicAnswer fertiliserAdvice(const QString& calcium) {
     const std::optional<double> value = readCalcium(calcium);
     if (!value)
-        return {};
+        return leaveAsItIs();
     const std::optional<CalciumBand> band = calciumBand(*value);
     if (!band)
         return clear();
@@ -111,11 +116,11 @@ TopicAnswer fixedTopic(const QString& text) {
 }
 
 TopicAnswer helpAnswer() {
-    return show(texts::help(), TextStyle::Base);
+    return show(texts::help(), TextStyle::Plain);
 }
 
 TopicAnswer aboutAnswer() {
-    return show(abouttext, TextStyle::Tag1);
+    return show(abouttext, TextStyle::Bold);
 }
 
 QString welcomeLine() {

@@ -10,7 +10,13 @@
 // saves afterwards where the topic table says so.
 namespace ostrevan {
 
-enum class TextStyle { Base, Tag, Tag1 };
+// The result area's text styles, by how they look ("tag" and "tag1" are the names the advice texts
+// have always given the two bold ones).
+enum class TextStyle {
+    Plain,     // the result area's own font
+    LargeBold, // "tag": bold in 36 points, the welcome line and the rotation notice
+    Bold,      // "tag1": bold in 18 points, the advice
+};
 
 struct TopicAnswer {
     enum class Action {
@@ -20,7 +26,7 @@ struct TopicAnswer {
     };
     Action action = Action::Nothing;
     QString text;
-    TextStyle style = TextStyle::Tag1;
+    TextStyle style = TextStyle::Bold;
 };
 
 // Every button and menu entry that shows a text, named as the window's operations are: the

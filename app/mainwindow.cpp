@@ -44,7 +44,7 @@ void 主界面::create_widgets() {
 }
 
 void 主界面::createMenu() {
-    mainmenubar = makeMenuBar(master, [this](Topic topic) { runTopic(topic); });
+    mainmenubar = makeMenuBar(master, [this](Topic topic) { (this->*operationOf(topic))(); });
 }
 
 void 主界面::createSponsorLine() {
@@ -74,12 +74,13 @@ void 主界面::createPlantingPanel() {
 }
 
 void 主界面::createButtonPanel() {
-    function_frame = makeButtonPanel(contents_, 轮作品种, [this](Topic topic) { runTopic(topic); });
+    function_frame = makeButtonPanel(contents_, 轮作品种,
+                                     [this](Topic topic) { (this->*operationOf(topic))(); });
 }
 
 void 主界面::createResultArea() {
     textResult = makeResultArea(contents_);
-    showText(textResult, welcomeLine(), TextStyle::Tag);
+    showText(textResult, welcomeLine(), TextStyle::LargeBold);
 }
 
 // Takes over the panel's widgets as the fields of the saved inputs it holds.

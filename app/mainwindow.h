@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QSet>
+#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -40,7 +41,9 @@ class 主界面 : public QFrame {
 
     void create_widgets();
 
-    // Menu entries. The menu entries and buttons run their topic (runTopic) as these do.
+    // The named operations of the menu entries and the buttons, each named as its caption (help and
+    // about as helptext and about). A click runs its entry's or button's operation, found in
+    // operationTable() below; each shows its topic (runTopic).
     void 生长发育时期();
     void 营养特点();
     void helptext();
@@ -65,10 +68,12 @@ class 主界面 : public QFrame {
     void rotatingcrop();
     void 备份();
 
-    // Entry checks: each answers valid (true) or empties its value and moves the focus. The
-    // checks run in EntryChecks, from the input table, when an entry is left or changed; these
-    // nine keep the names the program gives its checks (valuetest and what it tests), by which
-    // each check is known and called on its own, and only forward to it.
+    // The entry checks under their names, valuetest and what each tests (both variety entries
+    // share valuetest种植品种): each answers valid (true) or empties the tested value and moves the
+    // focus into its entry. Leaving an entry or a change by the program runs its check through
+    // checks (EntryChecks, from the input table), not through these; they forward to the same
+    // EntryChecks::check, for a caller that runs one check by its name, as the operations' test
+    // does to prove that each name tests the input it says.
     bool valuetestArea();
     bool valuetestN();
     bool valuetestP();
@@ -159,6 +164,16 @@ class 主界面 : public QFrame {
     QSet<QString> saveFailuresTold_;
     QWidget* contents_ = nullptr;
 };
+
+// The named operation that each button and menu entry runs, in the order of Topic: the buttons
+// and the menu bar are bound through this table.
+using TopicOperation = void (主界面::*)();
+struct OperationRow {
+    Topic topic;
+    TopicOperation operation;
+};
+const std::array<OperationRow, topicCount>& operationTable();
+TopicOperation operationOf(Topic topic);
 
 // Builds the main window object in the window, then sets the title and the size.
 主界面* setUpMainWindow(QMainWindow& window, QDate today = QDate::currentDate(),

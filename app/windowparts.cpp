@@ -41,8 +41,8 @@ constexpr int menuFontSize = 18;
 constexpr int sponsorFontSize = 12;
 constexpr int buttonFontSize = 18;
 constexpr int resultFontSize = 18;
-constexpr int tagFontSize = 36;
-constexpr int tag1FontSize = 18;
+constexpr int largeBoldFontSize = 36;
+constexpr int boldFontSize = 18;
 // The result area's border, in pixels.
 constexpr int resultBorderWidth = 2;
 // Room for a window's frame and title bar, in pixels, where the system has not told it yet.
@@ -80,8 +80,8 @@ qreal lineHeight(const QFont& font, const QString& characters) {
 // style) holding the characters.
 int threeLinesHigh(const QPlainTextEdit* area, const QString& characters) {
     qreal line = 0;
-    for (TextStyle style : {TextStyle::Base, TextStyle::Tag1}) {
-        const QFont font = style == TextStyle::Base ? area->font() : styleFormat(style).font();
+    for (TextStyle style : {TextStyle::Plain, TextStyle::Bold}) {
+        const QFont font = style == TextStyle::Plain ? area->font() : styleFormat(style).font();
         line = std::max(line, lineHeight(font, characters));
     }
     const int margins = 2 * (area->frameWidth() + qCeil(area->document()->documentMargin()));
@@ -249,10 +249,10 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
 
 QTextCharFormat styleFormat(TextStyle style) {
     QTextCharFormat format;
-    if (style == TextStyle::Tag)
-        format.setFont(songti(tagFontSize, true));
-    else if (style == TextStyle::Tag1)
-        format.setFont(songti(tag1FontSize, true));
+    if (style == TextStyle::LargeBold)
+        format.setFont(songti(largeBoldFontSize, true));
+    else if (style == TextStyle::Bold)
+        format.setFont(songti(boldFontSize, true));
     return format;
 }
 

@@ -34,7 +34,7 @@ void buildWindow(QMainWindow& window) {
     const ParameterPanel field = makeFieldPanel(contents);
     const PlantingPanel planting = makePlantingPanel(contents, field.entry(Input::PH));
     makeButtonPanel(contents, planting.entry(Input::RotationVariety), {});
-    showText(makeResultArea(contents), welcomeLine(), TextStyle::Tag);
+    showText(makeResultArea(contents), welcomeLine(), TextStyle::LargeBold);
 
     const DateSteps dates = runDateSteps(QString(), QDate::currentDate());
     planting.entry(Input::SowingDate)->setText(dates.sowingDate);

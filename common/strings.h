@@ -14,4 +14,9 @@ QString fillTemplate(QString pattern, std::initializer_list<QString> args);
 // beyond the BMP (an emoji) counts once; an unpaired surrogate counts as one.
 qsizetype characterCount(QStringView text);
 
+// Only ASCII digits: QChar::isDigit would also take the digits of other scripts.
+inline bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 } // namespace ostrevan

@@ -8,10 +8,6 @@ namespace ostrevan {
 
 namespace {
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // The value of a run of ASCII digits, or -1 when any of them is not one.
 int readDigits(QStringView digits) {
     int value = 0;

@@ -26,11 +26,11 @@ const std::array<InputRow, inputCount>& inputTable() {
         {Input::SowingDate, u"播种日期"_s, u"播种日期_label"_s, u"花生播种日期"_s, u"播种日期"_s,
          QString(), TenCharacters},
         {Input::PeanutVariety, u"花生品种"_s, u"label花生品种"_s, u"花生品种"_s, u"花生品种"_s,
-         u"Dunmar 12"_s, PeanutVariety},
+         u"Dunmar 12"_s, NotEmpty},
         {Input::RotationCrop, u"轮作作物"_s, u"label轮作作物"_s, u"轮作作物"_s, u"轮作作物"_s,
          defaultCrop().name, None},
         {Input::RotationVariety, u"轮作品种"_s, u"label轮作品种"_s, QString(), u"轮作品种"_s,
-         u"Selvane"_s, PeanutVariety},
+         u"Selvane"_s, NotEmpty},
     }};
     return table;
 }
@@ -40,7 +40,7 @@ const InputRow& inputRow(Input input) {
 }
 
 Input testedInput(Input entry) {
-    return inputRow(entry).check == EntryCheck::PeanutVariety ? Input::PeanutVariety : entry;
+    return inputRow(entry).check == EntryCheck::NotEmpty ? Input::PeanutVariety : entry;
 }
 
 bool passesCheck(EntryCheck check, QStringView tested) {
@@ -51,7 +51,7 @@ bool passesCheck(EntryCheck check, QStringView tested) {
         return isNumber(tested);
     case EntryCheck::TenCharacters:
         return characterCount(tested) == 10;
-    case EntryCheck::PeanutVariety:
+    case EntryCheck::NotEmpty:
         return characterCount(tested) >= 1;
     }
     return true;

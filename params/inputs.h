@@ -36,7 +36,7 @@ enum class EntryCheck {
     None,          // the rotation crop: a read-only drop-down
     Number,        // the number test
     TenCharacters, // the sowing date
-    PeanutVariety, // at least one character in the peanut variety, from either variety entry
+    NotEmpty,      // at least one character in the peanut variety, from either variety entry
 };
 
 struct InputRow {

@@ -1,5 +1,6 @@
 #include "params/numbertest.h"
 
+#include "common/strings.h"
 #include "params/decimalform.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace {
 
 bool isBlankOrTab(QChar c) {
     return c == u' ' || c == u'\t';
-}
-
-// Only ASCII digits: QChar::isDigit would also take the digits of other scripts.
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
 }
 
 QStringView trimBlanksAndTabs(QStringView text) {

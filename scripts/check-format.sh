@@ -17,15 +17,18 @@ if [ "${1:-}" = --fix ]; then
     "$formatter" -i "${files[@]}"
     exit 0
 fi
-differing=0
-for file in "${files[@]}"; do
-    if ! "$formatter" --dry-run --Werror "$file" >/dev/null 2>&1; then
-        echo "$file: not formatted (scripts/check-format.sh --fix)" >&2
-        differing=$((differing + 1))
+# One call for all the files: clang-format names each place that differs as FILE:LINE:COLUMN.
+status=0
+report=$("$formatter" --dry-run --Werror "${files[@]}" 2>&1) || status=$?
+if [ "$status" -ne 0 ]; then
+    mapfile -t differing < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+        <<<"$report" | sort -u)
+    if [ ${#differing[@]} -eq 0 ]; then
+        echo "$report" >&2 # it failed for another reason than a difference
+        exit 1
     fi
-done
-if [ "$differing" -gt 0 ]; then
-    echo "$differing file(s) differ from .clang-format" >&2
+    printf '%s: not formatted (scripts/check-format.sh --fix)\n' "${differing[@]}" >&2
+    echo "${#differing[@]} file(s) differ from .clang-format" >&2
     exit 1
 fi
 echo "every C++ file matches .clang-format (${#files[@]} files)"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), then configures and builds into build/.
 #
-#   scripts/setup.sh           what building and running the program need (./run)
-#   scripts/setup.sh --tests   that, and the tools of every test tier (./test)
+#   scripts/setup.sh           what building and running the program need (./run); builds the
+#                              program alone (and the window picture of scripts/screenshot.sh)
+#   scripts/setup.sh --tests   that, and the tools of every test tier (./test); builds everything
 #   scripts/setup.sh --ci      that, and the Windows release's tools: everything .ci/run's steps
 #                              need, installed in one step before the first of them
 set -euo pipefail
@@ -82,4 +83,10 @@ if { [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; } \
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build build -j"$(nproc)"
+if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
+    cmake --build build -j"$(nproc)"
+else
+    # The program alone, and the window picture that ./run takes without a display
+    # (scripts/screenshot.sh): no test, fuzz replay or benchmark.
+    cmake --build build -j"$(nproc)" --target ostrevan ostrevan_grabwindow
+fi

@@ -26,9 +26,8 @@ namespace ostrevan {
 
 namespace {
 
-// A panel's caption and the captions in it, in points.
+// A panel's caption, in points (the captions in it: captionFontSize).
 constexpr int panelCaptionFontSize = 16;
-constexpr int captionFontSize = 12;
 // The room between a panel's frame and its grid, in pixels on each side.
 constexpr int panelMargin = 2;
 // A panel's columns: at least 150 pixels each, and of one stretch, so that they share out the

@@ -29,6 +29,9 @@ inline constexpr int innerPadding = 2;
 // what the padding keeps when it gives way.
 inline constexpr int minimumSidePadding = 3;
 
+// The captions above the entries and in a panel, in points.
+inline constexpr int captionFontSize = 12;
+
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 // The top-to-bottom column of the window's contents.

@@ -20,7 +20,6 @@ namespace {
 // Font sizes in points; widths in characters of the widget's own font.
 constexpr int inputFontSize = 18;
 constexpr int sowingDateFontSize = 16;
-constexpr int captionFontSize = 12;
 
 // Panel "耕地参数": an entry of ten characters with 10 pixels at either side; the pH entry, one
 // character narrower, with 12.

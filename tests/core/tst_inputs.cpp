@@ -77,9 +77,9 @@ void TestInputs::checkAndTestedInputOfEachEntry_data() {
     QTest::newRow("sowing date: ten characters")
         << Input::SowingDate << EntryCheck::TenCharacters << Input::SowingDate;
     QTest::newRow("peanut variety: not empty")
-        << Input::PeanutVariety << EntryCheck::PeanutVariety << Input::PeanutVariety;
+        << Input::PeanutVariety << EntryCheck::NotEmpty << Input::PeanutVariety;
     QTest::newRow("rotation variety tests the peanut variety")
-        << Input::RotationVariety << EntryCheck::PeanutVariety << Input::PeanutVariety;
+        << Input::RotationVariety << EntryCheck::NotEmpty << Input::PeanutVariety;
     QTest::newRow("the drop-down has no check")
         << Input::RotationCrop << EntryCheck::None << Input::RotationCrop;
 }
@@ -105,8 +105,8 @@ void TestInputs::passesCheck_data() {
         << EntryCheck::TenCharacters << "2020-03-011" << false;
     QTest::newRow("ten characters with an emoji, counted as one")
         << EntryCheck::TenCharacters << QStringLiteral("2020-03-0\U0001F95C") << true;
-    QTest::newRow("variety of blanks") << EntryCheck::PeanutVariety << "   " << true;
-    QTest::newRow("empty variety") << EntryCheck::PeanutVariety << "" << false;
+    QTest::newRow("variety of blanks") << EntryCheck::NotEmpty << "   " << true;
+    QTest::newRow("empty variety") << EntryCheck::NotEmpty << "" << false;
     QTest::newRow("no check passes anything") << EntryCheck::None << "" << true;
 }
 

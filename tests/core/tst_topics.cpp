@@ -115,7 +115,7 @@ void TestTopics::cropTopics() {
     QFETCH(QString, planting);
     QFETCH(QString, rotation);
     QCOMPARE(rotationNotice(crop).text, notice);
-    QCOMPARE(rotationNotice(crop).style, TextStyle::Tag);
+    QCOMPARE(rotationNotice(crop).style, TextStyle::LargeBold);
     QCOMPARE(siteAdvice(crop).text, site);
     QCOMPARE(plantingAdvice(crop).text, planting);
     const TopicAnswer pattern = rotationAdvice(crop);
@@ -127,13 +127,13 @@ void TestTopics::styleAndSaving_data() {
     QTest::addColumn<Topic>("topic");
     QTest::addColumn<TextStyle>("style");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("help: base font, not saved") << Topic::helptext << TextStyle::Base << false;
-    QTest::newRow("about: bold, not saved") << Topic::about << TextStyle::Tag1 << false;
-    QTest::newRow("growth stages: bold, saved") << Topic::生长发育时期 << TextStyle::Tag1 << true;
-    QTest::newRow("nutrition: bold, saved") << Topic::营养特点 << TextStyle::Tag1 << true;
-    QTest::newRow("fixed topic: bold, saved") << Topic::及时收获 << TextStyle::Tag1 << true;
-    QTest::newRow("site: bold, saved") << Topic::选地整地 << TextStyle::Tag1 << true;
-    QTest::newRow("seed amount: bold, saved") << Topic::种子用量 << TextStyle::Tag1 << true;
+    QTest::newRow("help: base font, not saved") << Topic::helptext << TextStyle::Plain << false;
+    QTest::newRow("about: bold, not saved") << Topic::about << TextStyle::Bold << false;
+    QTest::newRow("growth stages: bold, saved") << Topic::生长发育时期 << TextStyle::Bold << true;
+    QTest::newRow("nutrition: bold, saved") << Topic::营养特点 << TextStyle::Bold << true;
+    QTest::newRow("fixed topic: bold, saved") << Topic::及时收获 << TextStyle::Bold << true;
+    QTest::newRow("site: bold, saved") << Topic::选地整地 << TextStyle::Bold << true;
+    QTest::newRow("seed amount: bold, saved") << Topic::种子用量 << TextStyle::Bold << true;
 }
 
 // The topics read their default input here; what the input changes is tested above.

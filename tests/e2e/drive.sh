@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program on a private virtual X display with real X input only (xdotool keys and
 # clicks), as a user would, and judges it only by what can be seen from outside: the backup file
-# byte for byte, whether the process lives, its exit status. Every step leaves a picture of the
-# window in the screenshot folder, named by test and step.
+# byte for byte, whether the process lives, its exit status. Pictures of the window are kept only
+# when a test fails: the window at the failing step and the pictures the run had read its targets
+# from, in the screenshot folder, named by test and step.
 #
 # Usage: drive.sh close|session|hidpi|small|cropbox PROGRAM WMDELETE SCREENSHOT-DIR
 #   close    start with no backup file and close with the window's close control
@@ -18,7 +19,7 @@
 # ended process) with a deadline long enough for a machine busy with other builds; a run that
 # meets the conditions early goes on at once.
 set -Eeuo pipefail
-trap 'echo "FAIL [$test_name/${step:-setup}]: line $LINENO: $BASH_COMMAND" >&2' ERR
+trap 'echo "FAIL [$test_name/${step:-setup}]: line $LINENO: $BASH_COMMAND" >&2; keep_pictures' ERR
 
 test_name=${1:?test name}
 program=$(realpath -m "${2:?program}")
@@ -34,7 +35,9 @@ readonly exit_seconds=60
 
 fail()
 {
-    echo "FAIL [$test_name/${step:-setup}]: $*" >&2
+    local message="$*"
+    keep_pictures
+    echo "FAIL [$test_name/${step:-setup}]: ${message//$scratch\/pictures/$shot_dir}" >&2
     if [ -s "${scratch:-}/program.log" ]; then
         echo "program output:" >&2
         tail -n 20 "$scratch/program.log" >&2
@@ -70,7 +73,7 @@ check_tools()
 scratch=$(mktemp -d)
 work=$scratch/work # the program's working directory: starts empty
 mkdir -m 700 "$scratch/runtime"
-mkdir "$work"
+mkdir "$work" "$scratch/pictures"
 app=""
 window=""
 window_size=""
@@ -143,9 +146,10 @@ capture() { import -window root -crop "$window_size+0+0" +repage "$1" 2>/dev/nul
 
 digest() { convert "$1" "${@:2}" rgb:- | md5sum; }
 
-# Saves a picture once the window has settled: two captures in a row alike. A blinking text
-# cursor can keep it from settling; the last capture then stands, it only serves the eye.
-snapshot()
+# Takes a picture that the next steps read their targets from, once the window has settled: two
+# captures in a row alike. A blinking text cursor can keep it from settling; the last capture
+# then stands. It is kept in the scratch folder, and in the screenshot folder only on a failure.
+picture()
 {
     local name=$1 previous="" current tries
     expect_running
@@ -157,8 +161,30 @@ snapshot()
         sleep 0.1
     done
     shot_index=$((shot_index + 1))
-    last_picture=$(printf '%s/%s-%02d-%s.png' "$shot_dir" "$test_name" "$shot_index" "$name")
+    last_picture=$(printf '%s/%s-%02d-%s.png' "$scratch/pictures" "$test_name" "$shot_index" \
+        "$name")
     cp "$scratch/capture.png" "$last_picture"
+}
+
+# Names a point of the run that a picture only served the eye at: a failure after it shows the
+# window as it then stands instead.
+checkpoint()
+{
+    expect_running
+    shot_index=$((shot_index + 1))
+}
+
+# On a failure: the window as it stands, and the pictures read on the way, into the screenshot
+# folder.
+keep_pictures()
+{
+    [ -n "${shot_dir:-}" ] && [ -d "${scratch:-}/pictures" ] || return 0
+    mkdir -p "$shot_dir"
+    cp "$scratch"/pictures/*.png "$shot_dir"/ 2>/dev/null || true
+    if [ -n "${window_size:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        capture "$(printf '%s/%s-%02d-failed-%s.png' "$shot_dir" "$test_name" \
+            "$((shot_index + 1))" "${step:-setup}")" || true
+    fi
 }
 
 # The result area lies below the buttons; its content changes with every topic and notice, and
@@ -259,12 +285,12 @@ locate_targets()
 snapshot_painted()
 {
     local deadline=$((SECONDS + step_seconds))
-    snapshot "$1"
+    picture "$1"
     find_buttons "$last_picture"
     while [ ${#button_boxes[@]} -ne 14 ] && [ "$SECONDS" -lt "$deadline" ]; do
         shot_index=$((shot_index - 1))
         sleep 0.2
-        snapshot "$1"
+        picture "$1"
         find_buttons "$last_picture"
     done
 }
@@ -342,10 +368,10 @@ open_crop_list()
 {
     local action=$1 target=$2 closed
     point_at "$target"
-    snapshot pointed
+    picture pointed
     closed=$last_picture
     "$action" "$target"
-    snapshot crop-list-open
+    picture crop-list-open
     locate_crop_items "$closed" "$last_picture"
     [ ${#crop_items[@]} -eq 5 ] || fail "the crop list is not open: ${#crop_items[@]} items" \
         "where the five crops besides the current one should stand (see $last_picture)"
@@ -487,7 +513,7 @@ test_session()
     type_text 3.5
     keys shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
     type_text abc
-    snapshot edited
+    checkpoint edited
 
     # A click on a button leaves the focus in the area, so abc is saved unchecked.
     step="fertiliser-button"
@@ -496,17 +522,17 @@ test_session()
     click_button 7
     expect_backup "$(backup_line abc 3.5 "$rice")"
     wait_result_change "$before"
-    snapshot fertiliser-saved
+    checkpoint fertiliser-saved
 
     # Leaving the area runs its check, which empties it and takes the focus back.
     step="leave-area"
     keys Tab
-    snapshot area-left
+    checkpoint area-left
     before=$(result_digest)
     click_button 1
     expect_backup "$(backup_line "" 3.5 "$rice")"
     wait_result_change "$before"
-    snapshot variety-saved
+    checkpoint variety-saved
     local saved
     saved=$(backup_line "" 3.5 "$rice")
 
@@ -526,14 +552,14 @@ test_session()
     click_button 7
     expect_backup "$saved"
     wait_result_change "$before"
-    snapshot restored-saved
+    checkpoint restored-saved
 
     # Down five times from 水稻 reaches the sixth crop; each pick shows the notice, none saves.
     step="pick-sugarcane"
     before=$(result_digest)
     keys shift+Tab Down Down Down Down Down
     wait_result_change "$before"
-    snapshot sugarcane-picked
+    checkpoint sugarcane-picked
     expect_backup_now "$saved"
 
     # A save now proves that the pick reached the crop.
@@ -542,7 +568,7 @@ test_session()
     click_button 1
     expect_backup "$(backup_line "" 3.5 "$sugarcane")"
     wait_result_change "$before"
-    snapshot sugarcane-saved
+    picture sugarcane-saved
 
     # A click on the crop's name opens the list, which stays open when the button comes up; a
     # click on 大豆 then picks it as the keyboard does: the notice shows, nothing is saved.
@@ -554,7 +580,7 @@ test_session()
     step="pick-soybean"
     click_box "${crop_items[3]}"
     wait_result_change "$before"
-    snapshot soybean-picked
+    checkpoint soybean-picked
     expect_backup_now "$(backup_line "" 3.5 "$sugarcane")"
 
     step="soybean-saved"
@@ -562,7 +588,7 @@ test_session()
     click_button 1
     expect_backup "$(backup_line "" 3.5 "$soybean")"
     wait_result_change "$before"
-    snapshot soybean-saved
+    checkpoint soybean-saved
 
     step="quit-menu"
     click_box "$quit_box"
@@ -585,7 +611,7 @@ test_hidpi()
     click_button 13
     expect_backup "$(backup_line 50 2.0 "$rice")"
     wait_result_change "$before"
-    snapshot stems-and-leaves
+    checkpoint stems-and-leaves
     "$wmdelete" "$window" || fail "the close message could not be sent"
     expect_exit_status 0
 }
@@ -608,7 +634,7 @@ test_small()
     timeout "$step_seconds" xdotool windowsize --sync "$window" 640 480 ||
         fail "cannot make the window 640 x 480"
     window_size=640x480
-    snapshot small
+    checkpoint small
 
     # Over the right end of the panels, where the parts of the last column stand; the drop-down,
     # which the wheel would turn, lies further left.
@@ -620,7 +646,7 @@ test_small()
     timeout "$step_seconds" xdotool click --repeat 12 --delay 40 7 || fail "cannot turn the wheel"
     timeout "$step_seconds" xdotool click --repeat 12 --delay 40 5 || fail "cannot turn the wheel"
     wait_change window_digest "$before" "the window"
-    snapshot scrolled
+    picture scrolled
     find_buttons "$last_picture"
     local last=${button_boxes[${#button_boxes[@]} - 1]}
     local width height
@@ -638,7 +664,7 @@ test_small()
     click_box "$last"
     expect_backup "$(backup_line 50 2.0 "$rice")"
     wait_result_change "$before"
-    snapshot stems-and-leaves
+    checkpoint stems-and-leaves
     local stems
     stems=$(result_digest)
 
@@ -652,7 +678,7 @@ test_small()
     click_box "$in_result"
     keys ctrl+shift+Tab space
     wait_result "$stems" "the stems and leaves topic"
-    snapshot back-to-last-button
+    checkpoint back-to-last-button
 
     # Ctrl+Tab goes on to the first entry, which takes what is typed next; the nutrition text
     # saves it.
@@ -664,7 +690,7 @@ test_small()
     click_box "$nutrition_box"
     expect_backup "$(backup_line 12 2.0 "$rice")"
     wait_result_change "$before"
-    snapshot on-to-first-entry
+    checkpoint on-to-first-entry
 
     "$wmdelete" "$window" || fail "the close message could not be sent"
     expect_exit_status 0
@@ -687,14 +713,14 @@ test_cropbox()
     before=$(result_digest)
     timeout "$step_seconds" xdotool click 5 || fail "cannot turn the wheel"
     wait_result_change "$before"
-    snapshot wheel-turned
+    checkpoint wheel-turned
     expect_empty_work_dir # a pick saves nothing
     type_text 9
     before=$(result_digest)
     click_button 1
     expect_backup "$(backup_line 50 zz9 "$maize")"
     wait_result_change "$before"
-    snapshot wheel-saved
+    picture wheel-saved
 
     # A press on the name leaves the calcium entry, whose check fails: the focus goes back there,
     # the list stays closed and the keys go on to the entry.
@@ -706,7 +732,7 @@ test_cropbox()
     click_button 5
     expect_backup "$(backup_line 50 4 "$maize")"
     wait_result_change "$before"
-    snapshot check-failed-saved
+    picture check-failed-saved
 
     # A right click does nothing; the next left click opens the list and a pick works.
     step="right-click"
@@ -721,7 +747,7 @@ test_cropbox()
     click_button 1
     expect_backup "$(backup_line 50 4 "$soybean")"
     wait_result_change "$before"
-    snapshot soybean-saved
+    picture soybean-saved
 
     # A press on the arrow held long leaves the list open when the button comes up.
     step="long-press-on-arrow"
@@ -735,7 +761,7 @@ test_cropbox()
     click_button 1
     expect_backup "$(backup_line 50 4 "$sesame")"
     wait_result_change "$before"
-    snapshot sesame-saved
+    picture sesame-saved
 
     # A double-click on the name opens the list and leaves it open.
     step="double-click-on-name"
@@ -748,7 +774,7 @@ test_cropbox()
     click_button 1
     expect_backup "$(backup_line 50 4 "$sugarcane")"
     wait_result_change "$before"
-    snapshot sugarcane-saved
+    checkpoint sugarcane-saved
 
     step="close-control"
     "$wmdelete" "$window" || fail "the close message could not be sent"

@@ -1,18 +1,20 @@
 // The operations that carry fixed names (each topic's, each entry check's) do what the topic and
-// input tables say of them: a swap of which topic or input one of them uses fails here.
+// input tables say of them, and each button and menu entry is bound to the operation of its name
+// (the window's operation table, which the clicks go through): a swap of which topic or input one
+// of them uses, or of which operation a click runs, fails here.
 #include "windowfixture.h"
 
 #include "advice/about.h"
 #include "advice/texts.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace ostrevan;
 using namespace Qt::Literals::StringLiterals;
 
-using TopicOperation = void (主界面::*)();
 using CheckOperation = bool (主界面::*)();
-Q_DECLARE_METATYPE(TopicOperation)
+Q_DECLARE_METATYPE(ostrevan::TopicOperation)
 Q_DECLARE_METATYPE(CheckOperation)
 Q_DECLARE_METATYPE(ostrevan::Topic)
 Q_DECLARE_METATYPE(ostrevan::Input)
@@ -61,13 +63,18 @@ void TestOperations::topicOperations_data() {
     QCOMPARE(rows, topicCount);
 }
 
-// Each input holds a value that gives its topic another answer than any other input's would: a
-// rule given the wrong input shows the wrong text.
+// The button or menu entry of the topic runs the operation of its name. Each input holds a value
+// that gives its topic another answer than any other input's would: a rule given the wrong input
+// shows the wrong text.
 void TestOperations::topicOperations() {
     QFETCH(TopicOperation, operation);
     QFETCH(Topic, topic);
     QFETCH(QString, text);
     QFETCH(bool, saves);
+    const auto& table = operationTable();
+    const auto bound = std::ranges::find(table, topic, &OperationRow::topic);
+    QVERIFY2(bound != table.end(), "the topic is bound to no operation");
+    QVERIFY2(bound->operation == operation, "the topic is bound to another operation");
     WindowFixture f;
     f.ui->field_areaV.set(QStringLiteral("12"));
     f.ui->CaV.set(QStringLiteral("3.5"));
@@ -79,7 +86,7 @@ void TestOperations::topicOperations() {
         }
     }
 
-    (f.ui->*operation)();
+    (f.ui->*bound->operation)();
     QCOMPARE(f.result(), text);
     QCOMPARE(f.hasSavedFile(), saves);
 }
@@ -105,7 +112,7 @@ void TestOperations::checkOperations() {
     QFETCH(Input, tested);
     WindowFixture f;
     const auto failing = [](EntryCheck check) {
-        return check == EntryCheck::PeanutVariety ? QString() : QStringLiteral("abc");
+        return check == EntryCheck::NotEmpty ? QString() : QStringLiteral("abc");
     };
     for (const InputRow& row : inputTable()) {
         if (row.check != EntryCheck::None)

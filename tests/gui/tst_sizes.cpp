@@ -415,7 +415,7 @@ void TestSizes::everyAdviceShowsThreeLinesWhereverScrolled() {
     };
     for (const TopicRow& row : topicTable()) {
         const TopicAnswer answer = row.rule(inputOf(row));
-        if (answer.action != TopicAnswer::Action::Show || answer.style == TextStyle::Tag)
+        if (answer.action != TopicAnswer::Action::Show || answer.style == TextStyle::LargeBold)
             continue;
         f.trigger(row.caption);
         QApplication::processEvents();
