@@ -43,10 +43,6 @@ std::vector<int> partStarts(const QString& text, QAccessible::TextBoundaryType b
     return starts;
 }
 
-QLineEdit* lineEditOf(QObject* object) {
-    return qobject_cast<QLineEdit*>(object);
-}
-
 class EntryAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -207,7 +203,7 @@ QRect EntryAccessible::characterRect(int offset) const {
 QAccessibleInterface* entryAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String(QLineEdit::staticMetaObject.className()))
         return nullptr;
-    QLineEdit* entry = lineEditOf(object);
+    auto* entry = qobject_cast<QLineEdit*>(object);
     return entry ? new EntryAccessible(entry) : nullptr;
 }
 
