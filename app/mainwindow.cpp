@@ -6,9 +6,9 @@
 #include "backup/backupfile.h"
 #include "backup/backuprecord.h"
 #include "common/identity.h"
+#include "panels/cropbox.h"
+#include "panels/panels.h"
 #include "params/dates.h"
-#include "params/widgets/cropbox.h"
-#include "params/widgets/panels.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "advice/topics.h"
+#include "panels/entrychecks.h"
+#include "panels/textvalue.h"
 #include "params/inputs.h"
-#include "params/widgets/entrychecks.h"
-#include "params/widgets/textvalue.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -17,8 +17,8 @@
 #include "app/mainwindow.h"
 #include "backup/backup.h"
 #include "backup/backupfile.h"
+#include "panels/cropbox.h"
 #include "params/dates.h"
-#include "params/widgets/cropbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

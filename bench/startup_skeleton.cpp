@@ -8,8 +8,8 @@
 
 #include "advice/topics.h"
 #include "app/windowparts.h"
+#include "panels/panels.h"
 #include "params/dates.h"
-#include "params/widgets/panels.h"
 #include "ui/fonts.h"
 
 #include <QDate>

@@ -34,7 +34,7 @@ if(no_fonttools OR no_collection)
 endif()
 
 # Every character of the program's texts is in its sources.
-set(faces_text_dirs advice app common params ui)
+set(faces_text_dirs advice app common panels params ui)
 list(TRANSFORM faces_text_dirs PREPEND ${PROJECT_SOURCE_DIR}/)
 set(faces_patterns ${faces_text_dirs})
 list(TRANSFORM faces_patterns APPEND /*.cpp OUTPUT_VARIABLE faces_cpp)

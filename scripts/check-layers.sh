@@ -15,8 +15,8 @@ params          core     the input and crop tables, number, dates    common
 backup          core     the backup file: format, save, restore      common params
 advice          core     the topics' rules and texts                 common params
 ui              widgets  generic widget parts, fonts                 common
-params/widgets  widgets  the parameter panels, checks, crop box      common params ui
-app             widgets  the main window and the program             common params backup advice ui params/widgets
+panels          widgets  the parameter panels, checks, crop box      common params ui
+app             widgets  the main window and the program             common params backup advice ui panels
 "
 
 if [ "${1:-}" = --table ]; then
@@ -40,7 +40,6 @@ done <<<"$table"
 # The folder a path belongs to, as the table names it.
 folder() {
     case "$1" in
-    params/widgets/*) echo params/widgets ;;
     */*) echo "${1%%/*}" ;;
     esac
 }

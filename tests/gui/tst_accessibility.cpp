@@ -3,7 +3,7 @@
 #include "windowfixture.h"
 
 #include "app/translation.h"
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

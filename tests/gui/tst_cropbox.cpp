@@ -2,7 +2,7 @@
 // open by the left button alone, and the check of the entry a press leaves.
 #include "windowfixture.h"
 
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/start.h"
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 #include "util/dirlisting.h"
 #include "util/fixtures.h"
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "windowfixture.h"
 
 #include "advice/topics.h"
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 #include "ui/widgetparts.h"
 
 #include <QAbstractTextDocumentLayout>

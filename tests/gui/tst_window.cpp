@@ -4,7 +4,7 @@
 
 #include "app/translation.h"
 #include "common/identity.h"
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 #include "ui/fonts.h"
 #include "util/faces.h"
 

@@ -1,6 +1,6 @@
-#include "params/widgets/entrychecks.h"
+#include "panels/entrychecks.h"
 
-#include "params/widgets/textvalue.h"
+#include "panels/textvalue.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "params/widgets/panels.h"
+#include "panels/panels.h"
 
+#include "panels/cropbox.h"
 #include "params/crops.h"
-#include "params/widgets/cropbox.h"
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
 

@@ -1,4 +1,4 @@
-#include "params/widgets/textvalue.h"
+#include "panels/textvalue.h"
 
 #include "params/inputs.h"
 

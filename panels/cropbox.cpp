@@ -1,4 +1,4 @@
-#include "params/widgets/cropbox.h"
+#include "panels/cropbox.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
