@@ -4,11 +4,11 @@
 
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "backup/backuprecord.h"
 #include "common/identity.h"
 #include "panels/cropbox.h"
 #include "panels/panels.h"
 #include "params/dates.h"
+#include "record/backuprecord.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

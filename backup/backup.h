@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/backuprecord.h"
+#include "record/backuprecord.h"
 
 #include <QDateTime>
 #include <QDir>

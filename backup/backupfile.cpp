@@ -1,9 +1,9 @@
 #include "backup/backupfile.h"
 
-#include "backup/backuprecord.h"
 #include "backup/platformfile.h"
-#include "backup/recordreader.h"
 #include "common/identity.h"
+#include "record/backuprecord.h"
+#include "record/recordreader.h"
 
 #include <QDirIterator>
 #include <QFile>

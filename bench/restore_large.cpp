@@ -15,7 +15,7 @@
 
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "backup/backuprecord.h"
+#include "record/backuprecord.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

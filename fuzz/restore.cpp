@@ -10,10 +10,10 @@
 #include "advice/topics.h"
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "backup/backuprecord.h"
 #include "fuzz/inputs.h"
 #include "params/dates.h"
 #include "params/inputs.h"
+#include "record/backuprecord.h"
 
 #include <QDate>
 #include <QFile>

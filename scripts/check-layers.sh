@@ -12,11 +12,12 @@ cd "$(dirname "$0")/.."
 table="
 common          core     program-wide values, text helpers           -
 params          core     the input and crop tables, number, dates    common
-backup          core     the backup file: format, save, restore      common params
+record          core     the backup record's format                  params
+backup          core     the backup file: save, restore, the folder  common record
 advice          core     the topics' rules and texts                 common params
 ui              widgets  generic widget parts, fonts                 common
 panels          widgets  the parameter panels, checks, crop box      common params ui
-app             widgets  the main window and the program             common params backup advice ui panels
+app             widgets  the main window and the program             common params record backup advice ui panels
 "
 
 if [ "${1:-}" = --table ]; then

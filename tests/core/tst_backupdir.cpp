@@ -2,8 +2,8 @@
 // aside by the save that replaces it, never earlier, never over anything, never through a link.
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "backup/backuprecord.h"
 #include "backup/platformfile.h"
+#include "record/backuprecord.h"
 #include "util/dirlisting.h"
 #include "util/records.h"
 

@@ -7,7 +7,7 @@
 // the file's place run under Wine; tests/windows/save_test.sh brings about Windows' other faults.
 #include "backup/backup.h"
 #include "backup/backupfile.h"
-#include "backup/backuprecord.h"
+#include "record/backuprecord.h"
 #include "util/dirlisting.h"
 #include "util/records.h"
 

@@ -4,7 +4,7 @@
 
 #include "advice/about.h"
 #include "advice/texts.h"
-#include "backup/backuprecord.h"
+#include "record/backuprecord.h"
 
 #include <QComboBox>
 #include <QLineEdit>

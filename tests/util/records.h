@@ -1,8 +1,8 @@
 #pragma once
 
 // The records the tests save and read: built from the input table, so that they change with it.
-#include "backup/backuprecord.h"
 #include "params/inputs.h"
+#include "record/backuprecord.h"
 
 #include <QString>
 

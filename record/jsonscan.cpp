@@ -1,4 +1,4 @@
-#include "backup/jsonscan.h"
+#include "record/jsonscan.h"
 
 #include <charconv>
 #include <cmath>

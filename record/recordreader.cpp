@@ -1,6 +1,6 @@
-#include "backup/recordreader.h"
+#include "record/recordreader.h"
 
-#include "backup/jsonscan.h"
+#include "record/jsonscan.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 // Hand-written on purpose: nlohmann::json refuses a whole file for one lone escaped surrogate or
 // one number beyond a double, where the restore must lose only that value (tst_backup's
 // decodeBackup rows "odd: ..." prove it). Do not swap it back for the library's parser.
-#include "backup/bytesource.h"
+#include "record/bytesource.h"
 
 #include <QStringList>
 #include <optional>

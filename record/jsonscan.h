@@ -2,7 +2,7 @@
 
 // The tokens of a JSON text, read from a stream of bytes: strings, numbers, white space. The
 // grammar is the strict one of RFC 8259; what a record makes of the tokens is in recordreader.
-#include "backup/bytesource.h"
+#include "record/bytesource.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>

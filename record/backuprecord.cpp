@@ -1,6 +1,6 @@
-#include "backup/backuprecord.h"
+#include "record/backuprecord.h"
 
-#include "backup/recordreader.h"
+#include "record/recordreader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
