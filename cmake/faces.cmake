@@ -61,4 +61,5 @@ add_custom_command(
     COMMENT "Cutting the CJK faces down to the program's characters"
     VERBATIM)
 add_custom_target(ostrevan_faces ALL DEPENDS ${faces_files})
-add_dependencies(ostrevan_widgets ostrevan_faces)
+# The fonts (ui/) register them at start: they are cut before anything that draws with them.
+add_dependencies(ostrevan_ui ostrevan_faces)

@@ -1,66 +1,89 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a folder that its own folder may not use.
-# `scripts/check-layers.sh --table` prints the table below: it is the one list of the folders and
-# their layers (README's Layout section and CMakeLists.txt point here).
+# Fails when a file of the program includes a header of a folder that its own folder's library
+# does not link, or when a folder's library links a folder that none of its files includes.
+#
+#   scripts/check-layers.sh [LAYERS]           checks the tree (the layers test of ./test)
+#   scripts/check-layers.sh --table [LAYERS]   prints the folders, their layers and what each uses
+#
+# LAYERS is the build tree's layers.txt (build/layers.txt when not given), which CMake writes from
+# the libraries' links (cmake/layers.cmake): the links are the one list of what a folder may use.
+# A link that points up the layers, a core library that reaches the widgets and a file in
+# another folder's library already stop the configuration there.
 #
 # Tests, benchmarks, fuzz targets and tools may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders, lowest first: folder, library, what it holds, the folders it may include besides
-# its own.
-table="
-common          core     program-wide values, text helpers           -
-params          core     the input and crop tables, number, dates    common
-record          core     the backup record's format                  params
-backup          core     the backup file: save, restore, the folder  common record
-advice          core     the topics' rules and texts                 common params
-ui              widgets  generic widget parts, fonts                 common
-panels          widgets  the parameter panels, checks, crop box      common params ui
-app             widgets  the main window and the program             common params record backup advice ui panels
-"
-
+table_only=false
 if [ "${1:-}" = --table ]; then
-    printf '%-16s %-8s %s\n' folder library 'may include'
-    while read -r name library rest; do
-        [ -n "$name" ] || continue
-        printf '%-16s %-8s %s\n' "$name/" "$library" "$(sed 's/.*  \+//' <<<"$rest")"
-    done <<<"$table"
+    table_only=true
+    shift
+fi
+layers=${1:-build/layers.txt}
+[ -r "$layers" ] || {
+    echo "$layers: no list of the folders' links; configure first (./run, or cmake -S . -B build)" >&2
+    exit 2
+}
+
+folders=()
+declare -A library kind uses
+while read -r name lib layer rest; do
+    [ -n "$name" ] || continue
+    folders+=("$name")
+    library[$name]=$lib
+    kind[$name]=$layer
+    uses[$name]=$rest
+done <"$layers"
+[ ${#folders[@]} -gt 0 ] || { echo "$layers lists no folder" >&2; exit 2; }
+
+if $table_only; then
+    printf '%-9s %-16s %-8s %s\n' folder library layer 'uses (links and includes)'
+    for name in "${folders[@]}"; do
+        printf '%-9s %-16s %-8s %s\n' "$name/" "${library[$name]}" "${kind[$name]}" "${uses[$name]:--}"
+    done
     exit 0
 fi
 
-folders=()
-declare -A allowed
-while read -r name _ rest; do
-    [ -n "$name" ] || continue
-    folders+=("$name")
-    uses=$(sed 's/.*  \+//' <<<"$rest")
-    allowed[$name]="$name ${uses//-/}"
-done <<<"$table"
-
-# The folder a path belongs to, as the table names it.
-folder() {
-    case "$1" in
-    */*) echo "${1%%/*}" ;;
-    esac
-}
+# The folders that are no part of the program.
+free_folders=" tests bench fuzz tools "
+# What git tracks, and new files it does not ignore.
+files() { git ls-files --cached --others --exclude-standard "$@"; }
 
 failures=0
+fail() {
+    echo "$1" >&2
+    failures=$((failures + 1))
+}
+
+# Every folder of C++ files is a library of the list, or free: a folder that CMake does not know
+# would go unchecked.
+for top in $(files '*.cpp' '*.h' | sed -n 's|^\([^/]*\)/.*|\1|p' | sort -u); do
+    [[ $free_folders == *" $top "* || -v "library[$top]" ]] ||
+        fail "$top/ holds C++ files but is no folder library of $layers: declare ostrevan_$top in $top/CMakeLists.txt and add it to ostrevan_folders (CMakeLists.txt)"
+done
+
 for from in "${folders[@]}"; do
-    for file in $(git ls-files "$from/*.cpp" "$from/*.h" 2>/dev/null || find "$from" -name '*.cpp' -o -name '*.h'); do
-        [ "$(folder "$file")" = "$from" ] || continue
+    declare -A included=()
+    for file in $(files "$from/*.cpp" "$from/*.h"); do
         while IFS= read -r header; do
-            to=$(folder "$header")
-            [ -n "$to" ] || continue
-            if [[ " ${allowed[$from]} " != *" $to "* ]]; then
-                echo "$file includes $header: $from/ may not use $to/" >&2
-                failures=$((failures + 1))
+            [[ $header == */* ]] || continue
+            to=${header%%/*}
+            [ "$to" != "$from" ] || continue
+            if [[ " ${uses[$from]} " == *" $to "* ]]; then
+                included[$to]=1
+            elif [ -n "${library[$to]:-}" ]; then
+                fail "$file includes $header: ${library[$from]} does not link ${library[$to]} ($from/ may not use $to/)"
             fi
         done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
     done
+    for to in ${uses[$from]}; do
+        [ -n "${included[$to]:-}" ] ||
+            fail "${library[$from]} links ${library[$to]}, but no file of $from/ includes a header of $to/: drop the link"
+    done
+    unset included
 done
 if [ "$failures" -gt 0 ]; then
-    echo "$failures include(s) point the wrong way" >&2
+    echo "$failures fault(s) in the layers" >&2
     exit 1
 fi
-echo "every include points down the layers"
+echo "every include points down the layers, along a link (${#folders[@]} folder libraries)"
