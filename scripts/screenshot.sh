@@ -2,13 +2,17 @@
 # Starts the program on a virtual X display in a scratch directory, saves a picture of its window
 # and closes it. Usage: scripts/screenshot.sh OUTPUT.png
 # Needs Xvfb and xwininfo (x11-utils), which scripts/setup.sh installs, and the build's
-# tools/ostrevan_grabwindow.
+# tools/ostrevan_grabwindow. The build is build/ (./run's), or the one OSTREVAN_BUILD names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb.sh
 out=$(realpath -m "${1:-build/screenshot.png}")
-binary=$(realpath build/ostrevan)
-grab=$(realpath build/tools/ostrevan_grabwindow)
+build=$(realpath -m "${OSTREVAN_BUILD:-build}")
+binary=$build/ostrevan
+grab=$build/tools/ostrevan_grabwindow
+for file in "$binary" "$grab"; do
+    [ -x "$file" ] || { echo "no $file: build first (./run builds both)" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'kill "${app:-}" 2>/dev/null || true; stop_private_xvfb; rm -rf "$work"' EXIT
 
