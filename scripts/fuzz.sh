@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (ASan and UBSan on) into build-fuzz, a tree of
-# the whole project configured with OSTREVAN_FUZZING, where they link the core library, and runs
+# the whole project configured with OSTREVAN_FUZZING, where they link the core libraries, and runs
 # each for a bounded time, two at a time on the two cores. .ci/run runs this after ./test; ./test
 # itself only replays the corpora and regressions. Every target starts from the seed
 # corpus in fuzz/corpus/<target> and replays the inputs of fuzz/regressions/<target> (each a
