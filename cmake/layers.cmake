@@ -1,9 +1,9 @@
 # The folders' libraries held to the layers, and their links written down for the layers test.
 #
 # Each library may link only folders below its own in ostrevan_folders, so the folders depend on
-# each other one way; a core folder's library reaches neither Qt's widgets nor its GUI, through
-# no link of its own or of a folder it links; and a library holds the files of its own folder
-# only. A link that breaks one of these stops the configuration with the reason.
+# each other one way; a core folder's library links neither Qt's widgets nor its GUI (what it links
+# of the program is below it, and so core too, since the core folders come first); and a library
+# holds the files of its own folder only. A link that breaks one of these stops the configuration with the reason.
 #
 # layers.txt in the build tree says, for each folder from the lowest: the folder, its library,
 # core or widgets, and the folders its library links (PUBLIC and PRIVATE alike).
@@ -20,32 +20,20 @@ foreach(folder IN LISTS ostrevan_folders)
     if(NOT links)
         set(links "")
     endif()
-    set(reaches_widgets OFF)
-    foreach(link IN LISTS links)
-        if(link MATCHES "^ostrevan_(.+)$" AND CMAKE_MATCH_1 IN_LIST ostrevan_folders)
-            set(used ${CMAKE_MATCH_1})
-            if(NOT used IN_LIST folders_below)
-                message(FATAL_ERROR "${library} links ostrevan_${used}, which is not below it: "
-                                    "the folders depend on each other one way, in the order of "
-                                    "ostrevan_folders (CMakeLists.txt)")
-            endif()
-            if(layers_${used}_widgets)
-                set(reaches_widgets ON)
-            endif()
-        elseif(link MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
-            set(reaches_widgets ON)
-        endif()
-    endforeach()
-    set(layers_${folder}_widgets ${reaches_widgets})
+    set(kind widgets)
     if(folder IN_LIST ostrevan_core_folders)
         set(kind core)
-        if(reaches_widgets)
-            message(FATAL_ERROR "${library} is a core library, of QtCore only, but reaches "
-                                "Qt's GUI or widgets through its links (${links})")
-        endif()
-    else()
-        set(kind widgets)
     endif()
+    foreach(link IN LISTS links)
+        if(link MATCHES "^ostrevan_(.+)$" AND CMAKE_MATCH_1 IN_LIST ostrevan_folders AND
+           NOT CMAKE_MATCH_1 IN_LIST folders_below)
+            message(FATAL_ERROR "${library} links ${link}, which is not below it: the folders "
+                                "depend on each other one way, in the order of ostrevan_folders "
+                                "(CMakeLists.txt)")
+        elseif(kind STREQUAL core AND link MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
+            message(FATAL_ERROR "${library} is a core library, of QtCore only, but links ${link}")
+        endif()
+    endforeach()
 
     get_target_property(sources ${library} SOURCES)
     get_target_property(declared_in ${library} SOURCE_DIR)

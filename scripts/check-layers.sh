@@ -7,7 +7,7 @@
 #
 # LAYERS is the build tree's layers.txt (build/layers.txt when not given), which CMake writes from
 # the libraries' links (cmake/layers.cmake): the links are the one list of what a folder may use.
-# A link that points up the layers, a core library that reaches the widgets and a file in
+# A link that points up the layers, a core library that links Qt's widgets and a file in
 # another folder's library already stop the configuration there.
 #
 # Tests, benchmarks, fuzz targets and tools may include anything.

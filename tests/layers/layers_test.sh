@@ -39,9 +39,6 @@ doctored() {
     echo "$scratch/$3"
 }
 
-grep -q '^app ostrevan_app widgets .* backup' "$layers" ||
-    { echo "$layers: app's line does not link backup, as the rows below assume" >&2; exit 1; }
-
 expect "the build's list passes" 0 "every include points down the layers" "$check" "$layers"
 expect "a folder without the link its include needs" 1 \
     "app/mainwindow.cpp includes backup/backup.h: ostrevan_app does not link ostrevan_backup" \
@@ -97,7 +94,7 @@ fi
 expect "a link up the layers" 1 "ostrevan_low links ostrevan_high, which is not below it" \
     configure up
 expect "a core library that links the widgets" 1 \
-    "ostrevan_high is a core library, of QtCore only, but reaches" configure widgets
+    "ostrevan_high is a core library, of QtCore only, but links Qt6::Widgets" configure widgets
 expect "a library that holds another folder's file" 1 \
     "ostrevan_high holds $project/low/stray.cpp, which is not in high/" configure foreign
 
