@@ -143,7 +143,8 @@ void openedByF10(QMenuBar* bar, QWidget* window) {
 QWidget* makeContents(QMainWindow* window) {
     auto* whole = new QWidget;
     whole->setObjectName(windowColumnName);
-    auto* contents = new QWidget;
+    // The panels' captions have colours of their own, which need a light background behind them.
+    QWidget* contents = makeLightBackdrop();
     makeColumn(contents);
     QScrollArea* holder = scrollingHolder(contents, whole);
     holder->horizontalScrollBar()->setAccessibleName(u"参数与按钮区水平滚动条"_s);
@@ -229,6 +230,8 @@ QPlainTextEdit* makeResultArea(QWidget* contents) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     focusOnlyByText(area);
     setColour(area, QPalette::Base, QColor(245, 222, 179)); // wheat
+    // Wheat is light: the desktop's text colour, light on a dark desktop, would not read on it.
+    setColour(area, QPalette::Text, Qt::black);
     area->setFrameStyle(QFrame::Box | QFrame::Plain);
     area->setLineWidth(resultBorderWidth);
     // Three lines as high as the advice's highest line can be, with every symbol of the texts:

@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetItem>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace ostrevan {
@@ -41,6 +43,18 @@ constexpr int entryFrameRoom = 8;
 constexpr int scrolledIntoViewMargin = 50;
 // The frame round a button with the keyboard focus, in pixels.
 constexpr int focusFrameWidth = 3;
+// The light grey of the default palette's windows and button faces (Qt's own; Windows' button face
+// is a shade lighter).
+const QColor defaultFace(0xef, 0xef, 0xef);
+
+// The relative luminance of a colour, as the readability of text is measured (WCAG 2).
+double luminance(const QColor& colour) {
+    const auto linear = [](float channel) {
+        return channel <= 0.03928f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
 
 // A widget in a grid cell with outer padding around it. The widget stays a direct child of its
 // panel, so captions and inputs are siblings (a screen reader pairs a label with its buddy only
@@ -274,12 +288,20 @@ class TextArea : public QPlainTextEdit {
 
 // A push button that shows the keyboard focus with a clear frame inside its edge, drawn over what
 // the style paints (a one-pixel change of colour at most), so that its font, colours and padding
-// stay the style's. In scaled pixels, so as thick to the eye at every scale.
+// stay the style's. In scaled pixels, so as thick to the eye at every scale. Its face is the
+// desktop's, but never darker than the default one: its caption has a dark colour of its own.
 class FramedButton : public QPushButton {
   public:
     using QPushButton::QPushButton;
 
   protected:
+    void initStyleOption(QStyleOptionButton* option) const override {
+        QPushButton::initStyleOption(option);
+        const QColor face = option->palette.color(QPalette::Button);
+        const QColor light = lightEnough(face);
+        if (light != face)
+            option->palette.setColor(QPalette::Button, light);
+    }
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
         if (!hasFocus())
@@ -290,6 +312,22 @@ class FramedButton : public QPushButton {
         painter.setPen(pen);
         const qreal half = focusFrameWidth / 2.0;
         painter.drawRect(QRectF(rect()).adjusted(half + 1, half + 1, -half - 1, -half - 1));
+    }
+};
+
+// A widget whose background is the desktop's window colour, but never darker than the default one:
+// the texts on it have dark colours of their own. The colour is chosen as it is painted, so it
+// follows a change of the desktop's theme.
+class LightBackdrop : public QWidget {
+  public:
+    LightBackdrop() { setAutoFillBackground(true); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QColor window = palette().color(backgroundRole());
+        const QColor light = lightEnough(window);
+        if (light != window)
+            QPainter(this).fillRect(event->rect(), light);
     }
 };
 
@@ -337,6 +375,10 @@ class FirstPaintWatcher : public QObject {
 
 } // namespace
 
+QColor lightEnough(const QColor& background) {
+    return luminance(background) >= luminance(defaultFace) ? background : defaultFace;
+}
+
 // Colours go by palette rather than style sheet: a style sheet on a panel would reach every
 // widget inside it and make each paint slower.
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
@@ -347,6 +389,10 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) 
 
 QVBoxLayout* columnOf(QWidget* contents) {
     return static_cast<QVBoxLayout*>(contents->layout());
+}
+
+QWidget* makeLightBackdrop() {
+    return new LightBackdrop;
 }
 
 QWidget* clippingHolder(QWidget* contents, QWidget* parent) {

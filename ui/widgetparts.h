@@ -34,6 +34,15 @@ inline constexpr int captionFontSize = 12;
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
+// The desktop's background colour where it is at least as light as the default palette's window,
+// else that window's light grey: the window's dark texts (blue, red and dark green) read on it at
+// least as well as in the default palette, on a dark or high-contrast desktop too.
+QColor lightEnough(const QColor& background);
+
+// A widget that paints its background in the desktop's window colour made lightEnough, whatever
+// the desktop's theme and whenever it changes.
+QWidget* makeLightBackdrop();
+
 // The top-to-bottom column of the window's contents.
 QVBoxLayout* columnOf(QWidget* contents);
 
