@@ -33,13 +33,31 @@ double contrast(QRgb one, QRgb other) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-enum class Desktop { Default, Dark, MidGrey, HighContrast };
+enum class Desktop { Default, Light, Dark, MidGrey, HighContrast };
 
 QPalette paletteOf(const QList<std::pair<QPalette::ColorRole, QColor>>& colours) {
     QPalette palette;
     for (const auto& [role, colour] : colours)
         palette.setColor(role, colour);
     return palette;
+}
+
+// A light desktop whose colours are its own: qt6ct's "sand" colour scheme, its active colours.
+QPalette lightPalette() {
+    return paletteOf({{QPalette::WindowText, Qt::black},
+                      {QPalette::Button, QColor(0xffffdc)},
+                      {QPalette::Light, QColor(0x979797)},
+                      {QPalette::Midlight, QColor(0x5e5c5b)},
+                      {QPalette::Dark, QColor(0x302f2e)},
+                      {QPalette::Mid, QColor(0x4a4947)},
+                      {QPalette::Text, Qt::black},
+                      {QPalette::BrightText, Qt::black},
+                      {QPalette::ButtonText, Qt::black},
+                      {QPalette::Base, QColor(0xffffdc)},
+                      {QPalette::Window, QColor(0xffffdc)},
+                      {QPalette::Shadow, QColor(0xe7e4e0)},
+                      {QPalette::Highlight, QColor(0x5f5b5d)},
+                      {QPalette::HighlightedText, QColor(0xf9f9f9)}});
 }
 
 // A dark desktop: qt6ct's "darker" colour scheme, its active colours.
@@ -206,23 +224,35 @@ void TestColours::namedTextsReadOnEveryPalette_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QColor>("glyph");
     QTest::addColumn<double>("minimum");
+    QTest::addColumn<QColor>("background");
 
-    // Each part's text, the colour it is drawn in, and its contrast in the default palette.
+    // Each part's text, the colour it is drawn in, its contrast in the default palette and what
+    // it stands on there (the button's face and the panels' background are the style's shades of
+    // the palette's colour) and on a light desktop, whose own colours stay.
     struct Part {
         const char* name;
         const char* objectName;
         QColor glyph;
         double minimum;
+        QColor background;
+        QColor backgroundOnLight;
     };
     const Part parts[] = {
-        {"result area black on wheat", "textResult", Qt::black, 15.98},
-        {"button caption darkgreen", "施肥技术", QColor(0, 100, 0), 7.12},
-        {"panel caption blue (field)", "field_frame", Qt::blue, 7.47},
-        {"panel caption blue (buttons)", "function_frame", Qt::blue, 7.47},
-        {"field caption red", "labelN", Qt::red, 3.38},
-        {"planting caption red", "label花生品种", Qt::red, 3.38},
-        {"rotation caption entry red", "label轮作品种", Qt::red, 3.38},
-        {"sponsor line red on white", "fund_label", Qt::red, 3.99},
+        {"result area black on wheat", "textResult", Qt::black, 15.98, QColor(0xf5deb3),
+         QColor(0xf5deb3)},
+        {"button caption darkgreen", "施肥技术", QColor(0, 100, 0), 7.12, QColor(0xfafafa),
+         QColor(0xfefef7)},
+        {"panel caption blue (field)", "field_frame", Qt::blue, 7.47, QColor(0xefefef),
+         QColor(0xffffdc)},
+        {"panel caption blue (buttons)", "function_frame", Qt::blue, 7.47, QColor(0xefefef),
+         QColor(0xffffdc)},
+        {"field caption red", "labelN", Qt::red, 3.38, QColor(0xececec), QColor(0xfcfcd9)},
+        {"planting caption red", "label花生品种", Qt::red, 3.38, QColor(0xececec),
+         QColor(0xfcfcd9)},
+        {"rotation caption entry red", "label轮作品种", Qt::red, 3.38, QColor(0xececec),
+         QColor(0xfcfcd9)},
+        {"sponsor line red on white", "fund_label", Qt::red, 3.99, QColor(0xffffff),
+         QColor(0xffffff)},
     };
     const struct {
         const char* name;
@@ -230,6 +260,7 @@ void TestColours::namedTextsReadOnEveryPalette_data() {
         bool switchedWhileOpen;
     } desktops[] = {
         {"default", Desktop::Default, false},
+        {"light", Desktop::Light, false},
         {"dark", Desktop::Dark, false},
         {"mid grey", Desktop::MidGrey, false},
         {"high contrast", Desktop::HighContrast, false},
@@ -240,7 +271,8 @@ void TestColours::namedTextsReadOnEveryPalette_data() {
         for (const Part& part : parts)
             QTest::addRow("%s: %s", desktop.name, part.name)
                 << desktop.desktop << desktop.switchedWhileOpen
-                << QString::fromUtf8(part.objectName) << part.glyph << part.minimum;
+                << QString::fromUtf8(part.objectName) << part.glyph << part.minimum
+                << (desktop.desktop == Desktop::Light ? part.backgroundOnLight : part.background);
 }
 
 void TestColours::namedTextsReadOnEveryPalette() {
@@ -249,8 +281,10 @@ void TestColours::namedTextsReadOnEveryPalette() {
     QFETCH(QString, part);
     QFETCH(QColor, glyph);
     QFETCH(double, minimum);
+    QFETCH(QColor, background);
 
-    const QPalette palette = desktop == Desktop::Dark           ? darkPalette()
+    const QPalette palette = desktop == Desktop::Light          ? lightPalette()
+                             : desktop == Desktop::Dark         ? darkPalette()
                              : desktop == Desktop::MidGrey      ? midGreyPalette()
                              : desktop == Desktop::HighContrast ? highContrastPalette()
                                                                 : defaultPalette_;
@@ -269,6 +303,7 @@ void TestColours::namedTextsReadOnEveryPalette() {
           shown.contrast);
     QVERIFY2(shown.contrast > 1, "no text found in the part's region of the window's picture");
     QCOMPARE(QColor(shown.glyph), glyph);
+    QCOMPARE(QColor(shown.background), background);
     QVERIFY2(shown.contrast >= minimum, qPrintable(QStringLiteral("contrast %1 below %2")
                                                        .arg(shown.contrast, 0, 'f', 2)
                                                        .arg(minimum, 0, 'f', 2)));
