@@ -236,6 +236,10 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("odd: escaped lone low surrogate") << odd(R"("\udc00x")") << oddInMiddle;
     QTest::newRow("odd: high surrogate before another escape")
         << odd(R"("\ud800\u0041")") << oddInMiddle;
+    QTest::newRow("odd: high surrogate, a short escape, then a low one")
+        << odd(R"("\ud800\n\udc00")") << oddInMiddle;
+    QTest::newRow("odd: high surrogate, raw UTF-8, then a low one")
+        << odd("\"\\ud800\xc3\xa9\\udc00\"") << oddInMiddle;
     QTest::newRow("odd: lone surrogate inside an array") << odd(R"([1, "\ud800"])") << oddInMiddle;
     QTest::newRow("odd: lone surrogate in a key inside an object")
         << odd(R"({"\udfff": 1})") << oddInMiddle;
@@ -279,6 +283,10 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("missing colon") << QByteArray(R"({"a" "1"})") << unreadable;
     QTest::newRow("key that is no string") << QByteArray(R"({a: "1"})") << unreadable;
     QTest::newRow("trailing comma in a nested array") << QByteArray(R"({"a": [1,]})") << unreadable;
+    QTest::newRow("first key without its colon in a nested object")
+        << QByteArray(R"({"a": {"x", "b": "2"})") << unreadable;
+    QTest::newRow("later key without its colon in a nested object")
+        << QByteArray(R"({"a": {"x": 1, "y", "b": "2"})") << unreadable;
     QTest::newRow("array closed by a brace") << QByteArray(R"({"a": [1}})") << unreadable;
     QTest::newRow("broken byte order mark") << QByteArray("\xef\xbb{}") << unreadable;
     QTest::newRow("syntax error after the eleventh value")
