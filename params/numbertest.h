@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 #include <optional>
 
@@ -17,5 +18,10 @@ std::optional<double> numberValue(QStringView text);
 // from the environment, and a decimal-comma locale would otherwise stop at the point. Overflow
 // gives +-inf. Only for text that has already been checked.
 double readAsciiDouble(QByteArrayView ascii);
+
+// The shortest text that reads back as the same double, always with a digit after the point in
+// plain form (750.0), exponent form from 1e16 up and below 1e-4 (1.5e+16, 1e-05), inf, -inf, nan,
+// -0.0.
+QString shortestRepr(double value);
 
 } // namespace ostrevan

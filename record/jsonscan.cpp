@@ -1,5 +1,7 @@
 #include "record/jsonscan.h"
 
+#include "params/numbertest.h"
+
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -286,7 +288,7 @@ std::optional<QString> numberText(const std::string& token, bool integer) {
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
-    return QString::fromStdString(nlohmann::json(value).dump());
+    return shortestRepr(value);
 }
 
 } // namespace ostrevan::json

@@ -98,8 +98,9 @@ bool readNumber(ByteStream& in, int first, NumberOut& out, bool& integer);
 // The text as a string in compact JSON, quotes included; it must hold no lone surrogate.
 QString compactString(const QString& text);
 
-// A number as a 64-bit integer or a double writes it ("2.50" is 2.5, "-1e2" is -100.0); nothing
-// when a double cannot hold it.
+// A number as a 64-bit integer writes it, or else as the shortest text that reads back as the same
+// double ("2.50" is 2.5, "-1e2" is -100.0, "1e23" is 1e+23, "0.00001" is 1e-05); nothing when a
+// double cannot hold it.
 std::optional<QString> numberText(const std::string& token, bool integer);
 
 } // namespace ostrevan::json

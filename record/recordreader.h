@@ -20,9 +20,10 @@ inline constexpr int recordNestingLimit = 512;
 // takes the later value. Keys are compared as decoded text and otherwise not looked at.
 //
 // What a value becomes: a string its text; null the empty text; true, false, a number, an array
-// or an object its compact JSON text (numbers as a double or a 64-bit integer writes them). An
-// odd value spoils itself only and becomes the empty text: a number beyond the range of a double,
-// an escaped surrogate without its partner, a value nested deeper than the limit.
+// or an object its compact JSON text (a number as a 64-bit integer writes it, or else as the
+// shortest text of its double: 1e23 stays 1e+23). An odd value spoils itself only and becomes the
+// empty text: a number beyond the range of a double, an escaped surrogate without its partner, a
+// value nested deeper than the limit.
 //
 // A value whose text would be longer than lengthLimit characters (when it is not negative) is
 // spoiled too: nothing can show it.

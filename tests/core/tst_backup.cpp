@@ -86,6 +86,8 @@ class TestBackup : public QObject {
     void encodeBackup();
     void decodeBackup_data();
     void decodeBackup();
+    void handWrittenNumber_data();
+    void handWrittenNumber();
     void roundTrip_data();
     void roundTrip();
     void writeFileAtomically_data();
@@ -236,6 +238,10 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("odd: escaped lone low surrogate") << odd(R"("\udc00x")") << oddInMiddle;
     QTest::newRow("odd: high surrogate before another escape")
         << odd(R"("\ud800\u0041")") << oddInMiddle;
+    QTest::newRow("odd: high surrogate, a short escape, then a low one")
+        << odd(R"("\ud800\n\udc00")") << oddInMiddle;
+    QTest::newRow("odd: high surrogate, raw UTF-8, then a low one")
+        << odd("\"\\ud800\xc3\xa9\\udc00\"") << oddInMiddle;
     QTest::newRow("odd: lone surrogate inside an array") << odd(R"([1, "\ud800"])") << oddInMiddle;
     QTest::newRow("odd: lone surrogate in a key inside an object")
         << odd(R"({"\udfff": 1})") << oddInMiddle;
@@ -279,6 +285,10 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("missing colon") << QByteArray(R"({"a" "1"})") << unreadable;
     QTest::newRow("key that is no string") << QByteArray(R"({a: "1"})") << unreadable;
     QTest::newRow("trailing comma in a nested array") << QByteArray(R"({"a": [1,]})") << unreadable;
+    QTest::newRow("first key without its colon in a nested object")
+        << QByteArray(R"({"a": {"x", "b": "2"})") << unreadable;
+    QTest::newRow("later key without its colon in a nested object")
+        << QByteArray(R"({"a": {"x": 1, "y", "b": "2"})") << unreadable;
     QTest::newRow("array closed by a brace") << QByteArray(R"({"a": [1}})") << unreadable;
     QTest::newRow("broken byte order mark") << QByteArray("\xef\xbb{}") << unreadable;
     QTest::newRow("syntax error after the eleventh value")
@@ -293,6 +303,63 @@ void TestBackup::decodeBackup() {
     QFETCH(QByteArray, bytes);
     QFETCH(MaybeValues, expected);
     QCOMPARE(ostrevan::decodeBackup(bytes), expected);
+}
+
+// A number in a file written by hand or by another program: an integer as it is written, a
+// double as the shortest text that reads back to it, in exponent form from 1e16 up and below 1e-4.
+void TestBackup::handWrittenNumber_data() {
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("1e23") << QByteArray("1e23") << QStringLiteral("1e+23");
+    QTest::newRow("the same double written long")
+        << QByteArray("9.999999999999999e22") << QStringLiteral("1e+23");
+    QTest::newRow("8.41e21") << QByteArray("8.41e21") << QStringLiteral("8.41e+21");
+    QTest::newRow("negative") << QByteArray("-8.41e21") << QStringLiteral("-8.41e+21");
+    QTest::newRow("fifteen digits, tiny")
+        << QByteArray("2.05331583864201e-43") << QStringLiteral("2.05331583864201e-43");
+    QTest::newRow("1e16 in exponent form") << QByteArray("1e16") << QStringLiteral("1e+16");
+    QTest::newRow("just below 1e16 written out")
+        << QByteArray("9999999999999998.0") << QStringLiteral("9999999999999998.0");
+    QTest::newRow("1e15 written out") << QByteArray("1e15") << QStringLiteral("1000000000000000.0");
+    QTest::newRow("integral double")
+        << QByteArray("123456789012345.0") << QStringLiteral("123456789012345.0");
+    QTest::newRow("1e-4 written out") << QByteArray("1e-4") << QStringLiteral("0.0001");
+    QTest::newRow("0.0001 as it is") << QByteArray("0.0001") << QStringLiteral("0.0001");
+    QTest::newRow("0.00001 in exponent form") << QByteArray("0.00001") << QStringLiteral("1e-05");
+    QTest::newRow("negative, below 1e-4") << QByteArray("-4.35E-5") << QStringLiteral("-4.35e-05");
+    QTest::newRow("three exponent digits")
+        << QByteArray("1.7976931348623157e308") << QStringLiteral("1.7976931348623157e+308");
+    QTest::newRow("smallest subnormal") << QByteArray("5e-324") << QStringLiteral("5e-324");
+    QTest::newRow("seventeen digits")
+        << QByteArray("0.30000000000000004") << QStringLiteral("0.30000000000000004");
+    QTest::newRow("trailing zeros dropped") << QByteArray("2.50") << QStringLiteral("2.5");
+    QTest::newRow("exponent of a whole number") << QByteArray("1E+2") << QStringLiteral("100.0");
+    QTest::newRow("exponent below one") << QByteArray("123e-2") << QStringLiteral("1.23");
+    QTest::newRow("zero") << QByteArray("0.0") << QStringLiteral("0.0");
+    QTest::newRow("negative zero") << QByteArray("-0.0") << QStringLiteral("-0.0");
+    QTest::newRow("integer zero with a sign") << QByteArray("-0") << QStringLiteral("0");
+    QTest::newRow("integer beyond 2^53 exactly")
+        << QByteArray("9007199254740993") << QStringLiteral("9007199254740993");
+    QTest::newRow("the same with a point becomes a double")
+        << QByteArray("9007199254740993.0") << QStringLiteral("9007199254740992.0");
+    QTest::newRow("integer 1e20 written out")
+        << QByteArray("100000000000000000000") << QStringLiteral("1e+20");
+    QTest::newRow("lowest 64-bit integer")
+        << QByteArray("-9223372036854775808") << QStringLiteral("-9223372036854775808");
+    QTest::newRow("one below it becomes a double")
+        << QByteArray("-9223372036854775809") << QStringLiteral("-9.223372036854776e+18");
+    QTest::newRow("highest unsigned 64-bit integer")
+        << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615");
+    QTest::newRow("inside an array") << QByteArray("[1e23, 0.00001, 1e15]")
+                                     << QStringLiteral("[1e+23,1e-05,1000000000000000.0]");
+}
+
+void TestBackup::handWrittenNumber() {
+    QFETCH(QByteArray, number);
+    QFETCH(QString, shown);
+    QCOMPARE(ostrevan::decodeBackup(R"({"a": )" + number + R"(, "b": "2"})"),
+             readAs({shown, QStringLiteral("2")}));
 }
 
 void TestBackup::roundTrip_data() {

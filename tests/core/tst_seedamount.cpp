@@ -19,8 +19,6 @@ class TestSeedAmount : public QObject {
   private Q_SLOTS:
     void roundToCents_data();
     void roundToCents();
-    void shortestRepr_data();
-    void shortestRepr();
     void seedAmount_data();
     void seedAmount();
 };
@@ -53,41 +51,6 @@ void TestSeedAmount::roundToCents() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(exactText(ostrevan::roundToCents(value)), exactText(expected));
-}
-
-void TestSeedAmount::shortestRepr_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("whole number gets .0") << 750.0 << QStringLiteral("750.0");
-    QTest::newRow("fraction") << 187.5 << QStringLiteral("187.5");
-    QTest::newRow("negative") << -75.0 << QStringLiteral("-75.0");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("0.0");
-    QTest::newRow("negative zero") << -0.0 << QStringLiteral("-0.0");
-    QTest::newRow("cent") << 0.01 << QStringLiteral("0.01");
-    QTest::newRow("shortest digits, not the exact value") << 0.1 << QStringLiteral("0.1");
-    QTest::newRow("1e-4 still plain") << 0.0001 << QStringLiteral("0.0001");
-    QTest::newRow("below 1e-4 in exponent form") << 0.000012345 << QStringLiteral("1.2345e-05");
-    QTest::newRow("just below 1e16 still plain")
-        << 9999999999999998.0 << QStringLiteral("9999999999999998.0");
-    QTest::newRow("1e16 in exponent form") << 1e16 << QStringLiteral("1e+16");
-    QTest::newRow("one digit past 1e16")
-        << 1.0000000000000002e16 << QStringLiteral("1.0000000000000002e+16");
-    QTest::newRow("several digits") << 1.5e16 << QStringLiteral("1.5e+16");
-    QTest::newRow("three exponent digits") << 1e300 << QStringLiteral("1e+300");
-    QTest::newRow("negative exponent form") << -2.5e-7 << QStringLiteral("-2.5e-07");
-    QTest::newRow("smallest subnormal") << 5e-324 << QStringLiteral("5e-324");
-    QTest::newRow("seventeen digits")
-        << 0.30000000000000004 << QStringLiteral("0.30000000000000004");
-    QTest::newRow("infinity") << infinity << QStringLiteral("inf");
-    QTest::newRow("minus infinity") << -infinity << QStringLiteral("-inf");
-    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("nan");
-}
-
-void TestSeedAmount::shortestRepr() {
-    QFETCH(double, value);
-    QFETCH(QString, expected);
-    QCOMPARE(ostrevan::shortestRepr(value), expected);
 }
 
 void TestSeedAmount::seedAmount_data() {

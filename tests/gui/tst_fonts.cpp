@@ -1,26 +1,34 @@
 // The program's fonts: its own faces hold every character of its texts and draw them exactly as
 // the faces they were cut from; any other character, as a user may type it, comes from the full
 // Simplified Chinese faces; and fontconfig's short configuration draws every face as the system's
-// whole configuration does, the user's own file included. On Windows the system's font database
-// draws with Windows' own Chinese faces: the program has neither faces nor fontconfig there.
+// whole configuration does, the user's own file included; Qt's own texts are Chinese, in a
+// Simplified Chinese face. On Windows the system's font database draws with Windows' own Chinese
+// faces: the program has neither faces nor fontconfig there. The test starts as the program's
+// entry does (main below), so what it sees is what that start sets up.
 #include "advice/texts.h"
 #include "advice/topics.h"
+#include "app/start.h"
 #include "params/crops.h"
 #include "params/inputs.h"
 #include "ui/fonts.h"
 #include "util/faces.h"
 #include "util/programtexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <memory>
 #ifndef Q_OS_WIN
 #include <fontconfig/fontconfig.h>
 #endif
@@ -117,6 +125,7 @@ class TestFonts : public QObject {
 
   private Q_SLOTS:
     void initTestCase();
+    void qtOwnTextsInChinese();
     void programFacesHoldEveryText();
     void programFacesDrawLikeTheirSources_data();
     void programFacesDrawLikeTheirSources();
@@ -127,11 +136,32 @@ class TestFonts : public QObject {
 };
 
 void TestFonts::initTestCase() {
-    facesFolder = addProgramFaces();
+    // The start registered them from the build tree's folder.
+    facesFolder = QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../fonts"_s);
 #ifndef Q_OS_WIN
-    QVERIFY2(!facesFolder.isEmpty(), "the program's faces were not found beside the build tree");
+    QVERIFY2(QFontDatabase::families().contains(u"Ostrevan Hei"_s),
+             "the program's faces were not found beside the build tree");
 #endif
-    QApplication::setFont(interfaceFont(QApplication::font()));
+}
+
+// Qt's own texts (an entry's context menu) in Chinese and in a Simplified Chinese face.
+void TestFonts::qtOwnTextsInChinese() {
+#ifdef Q_OS_WIN
+    const QStringList interfaceFaces{u"Microsoft YaHei"_s, u"微软雅黑"_s, u"SimHei"_s, u"黑体"_s,
+                                     u"Noto Sans CJK SC"_s};
+#else
+    const QStringList interfaceFaces{u"Ostrevan Hei"_s};
+#endif
+    const QString face = QFontInfo(QApplication::font()).family();
+    QVERIFY2(interfaceFaces.contains(face), qPrintable(face));
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_zh_CN.qm"_s))
+        QSKIP("Qt's Simplified Chinese translation is not installed (qt6-translations-l10n)");
+    QLineEdit entry;
+    const std::unique_ptr<QMenu> menu(entry.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    QVERIFY2(texts.join(u' ').contains(u"粘贴"_s), qPrintable(texts.join(u' ')));
 }
 
 // Every character of the program's texts that the full face has, the program's face has too.
@@ -276,8 +306,9 @@ int main(int argc, char** argv) {
         return 1;
     file.close();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    prepareFonts();
+    beforeApplication();
     QApplication application(argc, argv);
+    withApplication(application);
     TestFonts test;
     return QTest::qExec(&test, argc, argv);
 }
