@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -77,6 +78,9 @@ CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) :
     setInsertPolicy(QComboBox::NoInsert);
     addItems(items);
     lineEdit()->setReadOnly(true);
+    // Qt lets an editable combo box take input methods' text into its text field, read-only or
+    // not: the box takes none, and tells the input method so, which then leaves the keys alone.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->setAlignment(Qt::AlignCenter);
     lineEdit()->installEventFilter(this);
     // Reached by Tab; a left press takes the focus in openByPress. Qt would give it on a press of
@@ -166,6 +170,18 @@ bool CropBox::inScrollingPart() const {
             return true;
     }
     return false;
+}
+
+// Qt's editable combo box hands the input method's events to its text field, which takes them
+// even when read-only: composed text would show in the box, and committed text replace the crop.
+void CropBox::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
+
+QVariant CropBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return false;
+    return QComboBox::inputMethodQuery(query);
 }
 
 void CropBox::openByPress() {

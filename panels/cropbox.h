@@ -20,6 +20,8 @@ namespace ostrevan {
 // part of the window that scrolls, a turn over it without the focus scrolls that part, as a turn
 // anywhere else on it does, and only a box with the focus picks.
 //
+// Input methods: the box takes no composed or committed text; only a pick changes the crop.
+//
 // A screen reader names the box by its accessible name, not by the crop it shows, which it tells
 // as the box's value.
 class CropBox : public QComboBox {
@@ -35,6 +37,7 @@ class CropBox : public QComboBox {
     void openOnlyIf(std::function<bool()> mayOpen) { mayOpen_ = std::move(mayOpen); }
 
     void hidePopup() override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +46,7 @@ class CropBox : public QComboBox {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     bool filterNameEvent(QEvent* event);
