@@ -39,6 +39,11 @@ class CropBox : public QComboBox {
     void hidePopup() override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+  Q_SIGNALS:
+    // A screen reader has been told the crop shown as the box's new value: once for each change,
+    // whether it came from a pick, the keys, the wheel or the program.
+    void cropTold(const QString& crop);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,11 +59,16 @@ class CropBox : public QComboBox {
     void openByPress();
     bool isOnBox(QPointF globalPosition) const;
     bool inScrollingPart() const;
+    // Whether Qt tells a screen reader of the change itself.
+    enum class TellsItself { No, Yes };
+    void tellCrop(const QString& crop, TellsItself qt);
 
     std::function<void()> picked_;
     std::function<bool()> mayOpen_;
     // A press on the box opened the list or kept it open, and its release is still to come.
     bool openedByPress_ = false;
+    // The current item that a screen reader was last told of, by Qt or by the box.
+    int toldIndex_ = -1;
 };
 
 } // namespace ostrevan
