@@ -9,6 +9,7 @@
 #include "panels/panels.h"
 #include "params/dates.h"
 #include "record/backuprecord.h"
+#include "ui/inputmethod.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,12 +40,13 @@ void 主界面::create_widgets() {
     setRotationCaption();
     applyDateSteps();
     checks.cancelPendingFocus();
+    followInputMethods(master);
     生育天数->setFocus(Qt::OtherFocusReason);
     生育天数->selectAll();
 }
 
 void 主界面::createMenu() {
-    mainmenubar = makeMenuBar(master, [this](Topic topic) { (this->*operationOf(topic))(); });
+    mainmenubar = makeMenuBar(master, [this](Topic topic) { runClicked(topic); });
 }
 
 void 主界面::createSponsorLine() {
@@ -74,8 +76,15 @@ void 主界面::createPlantingPanel() {
 }
 
 void 主界面::createButtonPanel() {
-    function_frame = makeButtonPanel(contents_, 轮作品种,
-                                     [this](Topic topic) { (this->*operationOf(topic))(); });
+    function_frame =
+        makeButtonPanel(contents_, 轮作品种, [this](Topic topic) { runClicked(topic); });
+}
+
+// A button or menu entry takes no focus: the text being composed in the entry with the focus
+// would stay out of what the operation reads, though the entry shows it.
+void 主界面::runClicked(Topic topic) {
+    commitComposition();
+    (this->*operationOf(topic))();
 }
 
 void 主界面::createResultArea() {

@@ -135,6 +135,8 @@ class 主界面 : public QFrame {
     void createFieldPanel();
     void createPlantingPanel();
     void createButtonPanel();
+    // Runs the named operation of a topic's button or menu entry, clicked.
+    void runClicked(Topic topic);
     void createResultArea();
     void bindInputs(const ParameterPanel& panel);
     void attachChecks();

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -16,15 +17,86 @@ namespace {
 // What a screen reader learns of the box. Qt's own combo box interface takes the current text as
 // the name on Linux (where a combo box is meant to be named by its label relation), so a screen
 // reader says "大豆, combo box" and never the caption. This one names the box by its accessible
-// name and tells the crop as its value; the list opens as by the mouse.
+// name and tells the crop as its value and as its text (where Orca reads a combo box's value when
+// no list selection tells it); the list opens as by the mouse. Its children are those of
+// Qt's own: the list of crops (a window of its own, which a widget's interface would leave out)
+// and the text field.
+// The crop shown, as the box's own text: read through the text field's interface.
+class CropText : public QAccessibleTextInterface {
+  public:
+    explicit CropText(CropBox* box) : box_(box) {}
+
+    void selection(int index, int* start, int* end) const override {
+        field()->selection(index, start, end);
+    }
+    int selectionCount() const override { return field()->selectionCount(); }
+    void addSelection(int start, int end) override { field()->addSelection(start, end); }
+    void removeSelection(int index) override { field()->removeSelection(index); }
+    void setSelection(int index, int start, int end) override {
+        field()->setSelection(index, start, end);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return field()->text(start, end); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return field()->textBeforeOffset(offset, boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return field()->textAfterOffset(offset, boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return field()->textAtOffset(offset, boundary, start, end);
+    }
+    int characterCount() const override { return field()->characterCount(); }
+    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return field()->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { field()->scrollToSubstring(start, end); }
+    QString attributes(int offset, int* start, int* end) const override {
+        return field()->attributes(offset, start, end);
+    }
+
+  private:
+    QAccessibleTextInterface* field() const {
+        return QAccessible::queryAccessibleInterface(box_->lineEdit())->textInterface();
+    }
+    CropBox* box_;
+};
+
 class CropBoxAccessible : public QAccessibleWidget {
   public:
-    explicit CropBoxAccessible(CropBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit CropBoxAccessible(CropBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox), text_(box) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(&text_);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text text) const override {
         if (text == QAccessible::Value)
             return box()->currentText();
         return QAccessibleWidget::text(text);
+    }
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == listIndex)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == fieldIndex)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return listIndex;
+        if (child->object() == box()->lineEdit())
+            return fieldIndex;
+        return -1;
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -50,6 +122,11 @@ class CropBoxAccessible : public QAccessibleWidget {
     }
 
   private:
+    static constexpr int listIndex = 0;
+    static constexpr int fieldIndex = 1;
+
+    CropText text_;
+
     CropBox* box() const { return static_cast<CropBox*>(widget()); }
 };
 
@@ -77,6 +154,9 @@ CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) :
     setInsertPolicy(QComboBox::NoInsert);
     addItems(items);
     lineEdit()->setReadOnly(true);
+    // Qt lets an editable combo box take input methods' text into its text field, read-only or
+    // not: the box takes none, and tells the input method so, which then leaves the keys alone.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     lineEdit()->setAlignment(Qt::AlignCenter);
     lineEdit()->installEventFilter(this);
     // Reached by Tab; a left press takes the focus in openByPress. Qt would give it on a press of
@@ -90,14 +170,45 @@ CropBox::CropBox(const QStringList& items, const QFont& font, QWidget* parent) :
     // the arrow keys, the wheel and the list go on from it.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         const int index = findText(text, Qt::MatchExactly);
+        if (currentIndex() != toldIndex_)
+            return; // Qt is moving to another item, and tells the crop itself once it has
         if (index >= 0 && index != currentIndex())
             setCurrentIndex(index);
+        else
+            tellCrop(text, TellsItself::No);
     });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        toldIndex_ = index;
+        tellCrop(itemText(index), TellsItself::Yes);
+    });
+    toldIndex_ = currentIndex();
     connect(this, &QComboBox::activated, this, [this](int index) {
         lineEdit()->setText(itemText(index));
         if (picked_)
             picked_();
     });
+}
+
+// Qt tells a screen reader the crop when the current item changes, right after the signal of the
+// change; not when the program shows a crop outside the list, nor when an item is picked again
+// after it.
+//
+// Orca takes a combo box's value from the list's selection, which Qt's AT-SPI bridge does not
+// offer before Qt 6.5, or else from the box's text, and it drops the box's value and name changes
+// as redundant: it reads the crop only when it presents the box, as on a focus event. So where the
+// box has the focus, the new crop comes with one, as a move of the focus into the box does.
+void CropBox::tellCrop(const QString& crop, TellsItself qt) {
+    if (qt == TellsItself::No) {
+        QAccessibleValueChangeEvent event(this, crop);
+        QAccessible::updateAccessibility(&event);
+    }
+#ifdef Q_OS_LINUX
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+#endif
+    Q_EMIT cropTold(crop);
 }
 
 void CropBox::hidePopup() {
@@ -166,6 +277,18 @@ bool CropBox::inScrollingPart() const {
             return true;
     }
     return false;
+}
+
+// Qt's editable combo box hands the input method's events to its text field, which takes them
+// even when read-only: composed text would show in the box, and committed text replace the crop.
+void CropBox::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
+
+QVariant CropBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled)
+        return false;
+    return QComboBox::inputMethodQuery(query);
 }
 
 void CropBox::openByPress() {

@@ -20,6 +20,8 @@ namespace ostrevan {
 // part of the window that scrolls, a turn over it without the focus scrolls that part, as a turn
 // anywhere else on it does, and only a box with the focus picks.
 //
+// Input methods: the box takes no composed or committed text; only a pick changes the crop.
+//
 // A screen reader names the box by its accessible name, not by the crop it shows, which it tells
 // as the box's value.
 class CropBox : public QComboBox {
@@ -35,6 +37,12 @@ class CropBox : public QComboBox {
     void openOnlyIf(std::function<bool()> mayOpen) { mayOpen_ = std::move(mayOpen); }
 
     void hidePopup() override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  Q_SIGNALS:
+    // A screen reader has been told the crop shown as the box's new value: once for each change,
+    // whether it came from a pick, the keys, the wheel or the program.
+    void cropTold(const QString& crop);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +51,7 @@ class CropBox : public QComboBox {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
   private:
     bool filterNameEvent(QEvent* event);
@@ -50,11 +59,16 @@ class CropBox : public QComboBox {
     void openByPress();
     bool isOnBox(QPointF globalPosition) const;
     bool inScrollingPart() const;
+    // Whether Qt tells a screen reader of the change itself.
+    enum class TellsItself { No, Yes };
+    void tellCrop(const QString& crop, TellsItself qt);
 
     std::function<void()> picked_;
     std::function<bool()> mayOpen_;
     // A press on the box opened the list or kept it open, and its release is still to come.
     bool openedByPress_ = false;
+    // The current item that a screen reader was last told of, by Qt or by the box.
+    int toldIndex_ = -1;
 };
 
 } // namespace ostrevan

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -87,6 +88,9 @@ class TestAccessibility : public QObject {
     void accessibleNames();
     void everyInputAndButtonNamedByItsCaption();
     void dropDownNamedByCaptionValuedByCrop();
+    void dropDownListWithItemsInTree();
+    void dropDownTellsEachChangeOfCrop_data();
+    void dropDownTellsEachChangeOfCrop();
     void rotationVarietyNamedByCurrentCrop();
     void everyEntryAnswersEveryOffsetAtOnce_data();
     void everyEntryAnswersEveryOffsetAtOnce();
@@ -190,6 +194,109 @@ void TestAccessibility::dropDownNamedByCaptionValuedByCrop() {
     QTest::keyClick(f.ui->轮作作物->view(), Qt::Key_Escape);
     QTRY_VERIFY(!f.ui->轮作作物->view()->isVisible());
     QCOMPARE(f.ui->轮作作物->currentText(), QStringLiteral("大豆"));
+}
+
+// The list is the box's first child, open or not, as in Qt's own combo box; its items are the six
+// crops, the one shown selected while it is open.
+void TestAccessibility::dropDownListWithItemsInTree() {
+    WindowFixture f;
+    Q_EMIT f.ui->轮作作物->activated(3);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.ui->轮作作物);
+    QCOMPARE(box->childCount(), 2);
+    QAccessibleInterface* list = box->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->object(), f.ui->轮作作物->view());
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("轮作作物列表"));
+    QCOMPARE(list->parent()->object(), f.ui->轮作作物);
+    QCOMPARE(box->indexOfChild(list), 0);
+    QCOMPARE(box->child(1)->object(), f.ui->轮作作物->lineEdit());
+    QCOMPARE(box->indexOfChild(box->child(1)), 1);
+    QVERIFY(list->state().invisible);
+
+    box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(f.ui->轮作作物->view()->isVisible());
+    QVERIFY(!list->state().invisible);
+    QStringList items;
+    QStringList selected;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->parent()->object(), list->object());
+        items << item->text(QAccessible::Name);
+        if (item->state().selected)
+            selected << item->text(QAccessible::Name);
+    }
+    QCOMPARE(items,
+             QStringList({QStringLiteral("水稻"), QStringLiteral("玉米"), QStringLiteral("甘薯"),
+                          QStringLiteral("大豆"), QStringLiteral("芝麻"), QStringLiteral("甘蔗")}));
+    QCOMPARE(selected, QStringList(QStringLiteral("大豆")));
+    QTest::keyClick(f.ui->轮作作物->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.ui->轮作作物->view()->isVisible());
+}
+
+void TestAccessibility::dropDownTellsEachChangeOfCrop_data() {
+    QTest::addColumn<QString>("before"); // the crop the program shows first
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("told"); // the values told, in order
+    QTest::newRow("Down on the closed box") << "甘薯"
+                                            << "Down" << QStringList{QStringLiteral("大豆")};
+    QTest::newRow("a pick from the open list by the keys")
+        << "水稻"
+        << "list" << QStringList{QStringLiteral("玉米")};
+    QTest::newRow("a crop outside the list restored")
+        << "水稻"
+        << "花生" << QStringList{QStringLiteral("花生")};
+    QTest::newRow("a crop of the list restored") << "水稻"
+                                                 << "芝麻" << QStringList{QStringLiteral("芝麻")};
+    QTest::newRow("the current item picked after a crop outside the list")
+        << "花生"
+        << "pick 水稻" << QStringList{QStringLiteral("水稻")};
+    QTest::newRow("the crop shown picked again: nothing changes") << "水稻"
+                                                                  << "pick 水稻" << QStringList{};
+}
+
+// Every change of the crop shown reaches a screen reader once, as the box's new value, however it
+// comes about; a pick that changes nothing tells nothing. (Qt delivers accessibility events only
+// where a screen reader has made them active, which the offscreen platform cannot: the box's
+// signal stands for them.)
+void TestAccessibility::dropDownTellsEachChangeOfCrop() {
+    QFETCH(QString, before);
+    QFETCH(QString, change);
+    QFETCH(QStringList, told);
+    WindowFixture f;
+    CropBox* box = f.ui->轮作作物;
+    f.ui->轮作作物V.set(before);
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    {
+        QSignalSpy listener(box, &CropBox::cropTold);
+        if (change == QLatin1String("Down")) {
+            QTest::keyClick(box, Qt::Key_Down);
+        } else if (change == QLatin1String("list")) {
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+            QTRY_VERIFY(!box->view()->isVisible());
+        } else if (change.startsWith(QLatin1String("pick "))) {
+            Q_EMIT box->activated(box->findText(change.mid(5)));
+        } else {
+            f.ui->轮作作物V.set(change);
+        }
+        QStringList toldCrops;
+        for (const QList<QVariant>& crop : listener)
+            toldCrops << crop.at(0).toString();
+        QCOMPARE(toldCrops, told);
+    }
+    const QString shown = told.isEmpty() ? before : told.last();
+    QCOMPARE(box->currentText(), shown);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(accessible->text(QAccessible::Value), shown);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), int(shown.size()));
+    QCOMPARE(text->text(0, text->characterCount()), shown);
 }
 
 void TestAccessibility::rotationVarietyNamedByCurrentCrop() {
