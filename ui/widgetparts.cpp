@@ -274,12 +274,24 @@ class TextArea : public QPlainTextEdit {
 
 // A push button that shows the keyboard focus with a clear frame inside its edge, drawn over what
 // the style paints (a one-pixel change of colour at most), so that its font, colours and padding
-// stay the style's. In scaled pixels, so as thick to the eye at every scale.
+// stay the style's. In scaled pixels, so as thick to the eye at every scale. Return and Enter
+// press it as Space does, as a focused button does on Windows (Qt's buttons outside a dialog
+// ignore them); a key held down presses it once.
 class FramedButton : public QPushButton {
   public:
     using QPushButton::QPushButton;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
         if (!hasFocus())
@@ -416,11 +428,12 @@ void focusOnlyByText(QAbstractScrollArea* area) {
 }
 
 QPlainTextEdit* makeTextArea(QWidget* parent) {
+    useOwnTextAccessibility();
     return new TextArea(parent);
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {
-    useOwnEntryAccessibility();
+    useOwnTextAccessibility();
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);
