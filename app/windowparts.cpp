@@ -265,6 +265,9 @@ void showText(QPlainTextEdit* area, const QString& text, TextStyle style) {
     cursor.insertText(text, styleFormat(style));
     // The user may edit the area and undo that editing, but not undo the program's own text away.
     area->document()->clearUndoRedoStacks();
+    // The insertion leaves the area's caret after the new text: back at its start, where a screen
+    // reader entering the area begins to read (the area tells the caret's move as it does any).
+    area->moveCursor(QTextCursor::Start);
     area->verticalScrollBar()->setValue(0);
 }
 

@@ -290,6 +290,8 @@ class TextArea : public QPlainTextEdit {
 // the style paints (a one-pixel change of colour at most), so that its font, colours and padding
 // stay the style's. In scaled pixels, so as thick to the eye at every scale. Its face is the
 // desktop's, but never darker than the default one: its caption has a dark colour of its own.
+// Return and Enter press it as Space does, as a focused button does on Windows (Qt's buttons
+// outside a dialog ignore them); a key held down presses it once.
 class FramedButton : public QPushButton {
   public:
     using QPushButton::QPushButton;
@@ -301,6 +303,16 @@ class FramedButton : public QPushButton {
         const QColor light = lightEnough(face);
         if (light != face)
             option->palette.setColor(QPalette::Button, light);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
@@ -462,11 +474,12 @@ void focusOnlyByText(QAbstractScrollArea* area) {
 }
 
 QPlainTextEdit* makeTextArea(QWidget* parent) {
+    useOwnTextAccessibility();
     return new TextArea(parent);
 }
 
 QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width) {
-    useOwnEntryAccessibility();
+    useOwnTextAccessibility();
     auto* entry = new QLineEdit;
     entry->setFont(font);
     entry->setAlignment(Qt::AlignCenter);

@@ -81,10 +81,12 @@ QLabel* makeCaption(const QString& text);
 void focusOnlyByText(QAbstractScrollArea* area);
 
 // An editable text area: Tab types a tab, while Ctrl+Tab and Ctrl+Shift+Tab move the focus on to
-// the next and back to the previous part of the window.
+// the next and back to the previous part of the window. Screen readers read it through the
+// program's own text interface (entryaccessible.h).
 QPlainTextEdit* makeTextArea(QWidget* parent);
 
-// A push button whose keyboard focus shows as a clear frame inside its edge.
+// A push button whose keyboard focus shows as a clear frame inside its edge, pressed by Space,
+// Return or Enter while it has the focus.
 QPushButton* makeButton(const QString& caption);
 
 // Runs the work once, as soon as the event loop turns after the widget's first paint: work that

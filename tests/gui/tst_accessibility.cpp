@@ -1,5 +1,6 @@
 // What the window offers people beyond mouse and keyboard: screen readers, Chinese input
 // methods, and Qt's own texts in Chinese.
+#include "accessibilityevents.h"
 #include "windowfixture.h"
 
 #include "app/translation.h"
@@ -78,6 +79,94 @@ QAccessibleTextInterface* textInterfaceOf(QWidget* entry) {
     return accessible ? accessible->textInterface() : nullptr;
 }
 
+// Where each character of the text begins among its UTF-16 units, and the text's length last:
+// screen readers count characters, a character beyond the basic plane as one.
+QList<int> characterUnits(const QString& text) {
+    QList<int> units;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        units.append(int(at));
+        if (text.at(at).isHighSurrogate())
+            ++at;
+    }
+    units.append(int(text.size()));
+    return units;
+}
+
+// An entry's text of that many UTF-16 units (the most an entry holds: inputLengthLimit), of words,
+// sentences, Chinese and characters beyond the basic plane.
+QString longText(int units) {
+    QString text;
+    while (text.size() < units)
+        text += QStringLiteral(" Dunmar 12.  花育 23号! 🥜 ok ");
+    text.truncate(units);
+    if (text.back().isHighSurrogate())
+        text.back() = u'x';
+    return text;
+}
+
+// A screen reader's sweep of a text interface showing the text in the view (global rectangle):
+// the character, word, sentence and line at, before and after every offset, the end included
+// (where the caret stands after Ctrl+Right or End); the rectangle of every character, one by one
+// as the bridge answers a question for the extents of a range, and the character at its middle.
+// Each part is a part of the text as shown, holding the offset, and the parts, followed from the
+// start, make up the whole text. The end of the text has no rectangle; a character in view is
+// found again at the middle of its own.
+void sweep(QAccessibleTextInterface* text, const QString& shown, QRect view, const QString& where) {
+    const QList<int> units = characterUnits(shown);
+    const int count = int(units.size()) - 1;
+    const auto expected = [&](int start, int end) {
+        return shown.mid(units[start], units[end] - units[start]);
+    };
+    QCOMPARE(text->characterCount(), count);
+    QCOMPARE(text->text(0, count), shown);
+    for (QAccessible::TextBoundaryType boundary : everyBoundary) {
+        QString walked;
+        int walkedTo = 0;
+        for (int offset = 0; offset <= count; ++offset) {
+            const auto at = [&] {
+                return qPrintable(
+                    QStringLiteral("%1 at %2 by %3").arg(where).arg(offset).arg(boundary));
+            };
+            int start = -1, end = -1;
+            const QString part = text->textAtOffset(offset, boundary, &start, &end);
+            QVERIFY2(start >= 0 && start <= offset && offset <= end && end <= count, at());
+            QVERIFY2(part == expected(start, end), at());
+            QVERIFY2(offset == count || offset < end, at());
+            if (start == walkedTo) {
+                walked += part;
+                walkedTo = end;
+            }
+            // The part before begins before the offset's part and the part after after it;
+            // nothing before the first part or after the last may be told as -1.
+            const QString before = text->textBeforeOffset(offset, boundary, &start, &end);
+            QVERIFY2(start >= 0 && end <= count, at());
+            QVERIFY2(before == expected(start, end), at());
+            const QString after = text->textAfterOffset(offset, boundary, &start, &end);
+            QVERIFY2(start >= 0 && end <= count, at());
+            QVERIFY2(after == expected(start, end), at());
+            QVERIFY2(after.isEmpty() || start > offset, at());
+        }
+        QVERIFY2(walked == shown, qPrintable(where));
+    }
+    QVERIFY2(text->characterRect(count).isNull(), qPrintable(where));
+    QVERIFY2(text->characterRect(-1).isNull(), qPrintable(where));
+    QRect range;
+    int inView = 0;
+    for (int offset = 0; offset < count; ++offset) {
+        const QRect rect = text->characterRect(offset);
+        QVERIFY2(rect.height() > 0 && rect.width() >= 0, qPrintable(where));
+        range |= rect;
+        if (rect.width() == 0 || !view.contains(rect.center()))
+            continue;
+        int start = -1, end = -1;
+        text->textAtOffset(offset, QAccessible::CharBoundary, &start, &end);
+        QVERIFY2(text->offsetAtPoint(rect.center()) == start,
+                 qPrintable(QStringLiteral("%1 at %2").arg(where).arg(offset)));
+        ++inView;
+    }
+    QVERIFY2(count == 0 || inView > 0, qPrintable(where));
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -96,6 +185,19 @@ class TestAccessibility : public QObject {
     void everyEntryAnswersEveryOffsetAtOnce();
     void entryTextParts_data();
     void entryTextParts();
+    void entryEditsExactlyTheSpanAsked_data();
+    void entryEditsExactlyTheSpanAsked();
+    void readOnlyFieldOffersNoEditing();
+    void entryRectanglesStandWhereTheCaretGoes_data();
+    void entryRectanglesStandWhereTheCaretGoes();
+    void resultAreaAnswersEveryOffsetAtOnce_data();
+    void resultAreaAnswersEveryOffsetAtOnce();
+    void resultAreaLinesHoldTheirOffsets();
+    void failedCheckIsToldAsItHappens_data();
+    void failedCheckIsToldAsItHappens();
+    void newAnswerIsToldWithTheCaretAtItsStart();
+    void returnAndEnterRunFocusedTopic_data();
+    void returnAndEnterRunFocusedTopic();
     void dropDownIsNotEditable();
     void inputMethodCommitReachesTextValue();
     void contextMenuSpeaksChinese();
@@ -311,54 +413,36 @@ void TestAccessibility::everyEntryAnswersEveryOffsetAtOnce_data() {
     QTest::newRow("the texts at start") << QString();
     QTest::newRow("words, sentences and blanks") << QStringLiteral(" Dunmar 12.  花育 23号! ok ");
     QTest::newRow("a character beyond the basic plane") << QStringLiteral("🥜 花生");
+    QTest::newRow("the most an entry holds") << longText(inputLengthLimit);
 }
 
-// A screen reader asks for the character, word, sentence and line at, before and after every
-// offset of an entry, the end included (where the caret stands after Ctrl+Right or End). Each
-// answer is a part of the text as shown, holding the offset, and the parts, followed from the
-// start, make up the whole text.
+// Every entry answers a screen reader's sweep at once: also the longest text an entry holds, whose
+// rectangles a screen reader asks for as the extents of its whole range.
 void TestAccessibility::everyEntryAnswersEveryOffsetAtOnce() {
     QFETCH(QString, typed);
     WindowFixture f;
     if (!typed.isEmpty())
         f.ui->轮作品种V.set(typed);
+    QCOMPARE(f.ui->轮作品种->text(), typed.isEmpty() ? QStringLiteral("Selvane") : typed);
     const QList<QLineEdit*> entries = f.window->findChildren<QLineEdit*>();
     QCOMPARE(entries.size(), 7 + 5 + 1); // the entries, the caption entry, the drop-down's text
     Watchdog watchdog(std::chrono::seconds(60), "an entry's text interface");
     for (QLineEdit* entry : entries) {
-        const QString where = QStringLiteral("%1 \"%2\"").arg(entry->objectName(), entry->text());
+        const QString where =
+            QStringLiteral("%1 \"%2\"").arg(entry->objectName(), entry->text().left(20));
         QAccessibleTextInterface* text = textInterfaceOf(entry);
         QVERIFY2(text, qPrintable(where));
-        const QString shown = entry->text();
-        const int count = int(shown.size());
-        QCOMPARE(text->characterCount(), count);
-        QCOMPARE(text->text(0, count), shown);
-        QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Value), shown);
-        for (QAccessible::TextBoundaryType boundary : everyBoundary) {
-            QString walked;
-            for (int offset = 0; offset <= count; ++offset) {
-                const QString at =
-                    QStringLiteral("%1 at %2 by %3").arg(where).arg(offset).arg(boundary);
-                int start = -1, end = -1;
-                const QString part = text->textAtOffset(offset, boundary, &start, &end);
-                QVERIFY2(start >= 0 && start <= offset && offset <= end && end <= count,
-                         qPrintable(at + QStringLiteral(": %1-%2").arg(start).arg(end)));
-                QCOMPARE(part, shown.mid(start, end - start));
-                QVERIFY2(offset == count || offset < end, qPrintable(at));
-                if (start == walked.size())
-                    walked += part;
-                // Nothing before the first part or after the last may be told as -1.
-                const QString before = text->textBeforeOffset(offset, boundary, &start, &end);
-                QVERIFY2(end <= count, qPrintable(at));
-                QCOMPARE(before, start < 0 ? QString() : shown.mid(start, end - start));
-                const QString after = text->textAfterOffset(offset, boundary, &start, &end);
-                QVERIFY2(end <= count, qPrintable(at));
-                QCOMPARE(after, start < 0 ? QString() : shown.mid(start, end - start));
-                // One run of attributes over the whole text.
-                text->attributes(offset, &start, &end);
-                QCOMPARE(std::pair(start, end), std::pair(0, count));
-            }
-            QCOMPARE(walked, shown);
+        QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Value),
+                 entry->text());
+        sweep(text, entry->text(), QRect(entry->mapToGlobal(QPoint(0, 0)), entry->size()), where);
+        if (QTest::currentTestFailed())
+            return;
+        // One run of attributes over the whole text.
+        const int count = text->characterCount();
+        for (int offset : {0, count / 2, count}) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, count));
         }
     }
 }
@@ -384,6 +468,12 @@ void TestAccessibility::entryTextParts_data() {
     QTest::newRow("last character") << "50" << 1 << character << "0" << 1;
     QTest::newRow("no character at the end") << "50" << 2 << character << "" << 2;
     QTest::newRow("a character of two code units") << "🥜x" << 0 << character << "🥜" << 0;
+    QTest::newRow("the character after it") << "🥜x" << 1 << character << "x" << 1;
+    QTest::newRow("characters after one of two units")
+        << "花育𠀀号 A" << 3 << character << "号" << 3;
+    QTest::newRow("a word after one of two units") << "花育𠀀号 A" << 5 << word << "A" << 5;
+    QTest::newRow("a letter and its accent: one character to read")
+        << "e\u0301x" << 1 << character << "e\u0301" << 0;
     QTest::newRow("empty text") << "" << 0 << word << "" << 0;
 }
 
@@ -404,7 +494,323 @@ void TestAccessibility::entryTextParts() {
         entry->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &partStart, &partEnd),
         part);
     QCOMPARE(partStart, start);
-    QCOMPARE(partEnd, start + int(part.size()));
+    QCOMPARE(partEnd, start + int(part.toUcs4().size()));
+}
+
+void TestAccessibility::entryEditsExactlyTheSpanAsked_data() {
+    QTest::addColumn<QString>("edit"); // "delete", "insert" or "replace"
+    QTest::addColumn<int>("start");    // the offset, for an insertion
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    const QString shown = QStringLiteral("花育𠀀号 A");
+    QTest::newRow("delete to the end (-1)") << "delete" << 0 << -1 << ""
+                                            << "";
+    QTest::newRow("delete from the middle to the end") << "delete" << 3 << -1 << ""
+                                                       << "花育𠀀";
+    QTest::newRow("delete the character of two units") << "delete" << 2 << 3 << ""
+                                                       << "花育号 A";
+    QTest::newRow("delete after it") << "delete" << 4 << 6 << ""
+                                     << "花育𠀀号";
+    QTest::newRow("delete nothing: an empty span") << "delete" << 1 << 1 << "" << shown;
+    QTest::newRow("delete nothing: a span past the end") << "delete" << 5 << 9 << "" << shown;
+    QTest::newRow("delete nothing: a span before the start") << "delete" << -1 << 2 << "" << shown;
+    QTest::newRow("delete nothing: a reversed span") << "delete" << 4 << 2 << "" << shown;
+    QTest::newRow("insert after the character of two units") << "insert" << 3 << 0 << "x"
+                                                             << "花育𠀀x号 A";
+    QTest::newRow("insert at the end") << "insert" << 6 << 0 << "x"
+                                       << "花育𠀀号 Ax";
+    QTest::newRow("insert nothing past the end") << "insert" << 100 << 0 << "x" << shown;
+    QTest::newRow("insert nothing before the start") << "insert" << -1 << 0 << "x" << shown;
+    QTest::newRow("replace the character of two units") << "replace" << 2 << 3 << "米"
+                                                        << "花育米号 A";
+    QTest::newRow("replace everything (-1)") << "replace" << 0 << -1 << "大豆"
+                                             << "大豆";
+    QTest::newRow("replace an empty span: insert") << "replace" << 0 << 0 << "x"
+                                                   << "x花育𠀀号 A";
+    QTest::newRow("replace nothing: a span past the end") << "replace" << 4 << 7 << "x" << shown;
+}
+
+// A screen reader edits an entry in characters, the span it asks and no other.
+void TestAccessibility::entryEditsExactlyTheSpanAsked() {
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    WindowFixture f;
+    f.ui->花生品种V.set(QStringLiteral("花育𠀀号 A"));
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(f.ui->花生品种);
+    QVERIFY(entry && entry->textInterface() && entry->editableTextInterface());
+    QCOMPARE(entry->textInterface()->characterCount(), 6);
+    QCOMPARE(entry->textInterface()->text(3, 6), QStringLiteral("号 A"));
+    if (edit == QLatin1String("delete"))
+        entry->editableTextInterface()->deleteText(start, end);
+    else if (edit == QLatin1String("insert"))
+        entry->editableTextInterface()->insertText(start, text);
+    else
+        entry->editableTextInterface()->replaceText(start, end, text);
+    QCOMPARE(f.ui->花生品种V.get(), after);
+}
+
+// The caret and the selection in characters, and the crop field, which is read-only, offers no
+// editing: each way of editing it changes nothing.
+void TestAccessibility::readOnlyFieldOffersNoEditing() {
+    WindowFixture f;
+    f.ui->花生品种V.set(QStringLiteral("花育𠀀号 A"));
+    QAccessibleTextInterface* variety = textInterfaceOf(f.ui->花生品种);
+    QVERIFY(variety);
+    variety->setCursorPosition(4);
+    QCOMPARE(f.ui->花生品种->cursorPosition(), 5);
+    QCOMPARE(variety->cursorPosition(), 4);
+    variety->setSelection(0, 2, 4);
+    QCOMPARE(f.ui->花生品种->selectedText(), QStringLiteral("𠀀号"));
+    int start = -1, end = -1;
+    variety->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(2, 4));
+
+    QLineEdit* field = f.ui->轮作作物->lineEdit();
+    QVERIFY(field && field->isReadOnly());
+    QAccessibleInterface* crop = QAccessible::queryAccessibleInterface(field);
+    QVERIFY(crop && crop->textInterface());
+    QVERIFY(!crop->editableTextInterface());
+    QVERIFY(crop->state().readOnly && !crop->state().editable);
+    crop->setText(QAccessible::Value, QStringLiteral("花生"));
+    QCOMPARE(field->text(), QStringLiteral("水稻"));
+    QCOMPARE(f.ui->轮作作物V.get(), QStringLiteral("水稻"));
+}
+
+void TestAccessibility::entryRectanglesStandWhereTheCaretGoes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first"); // the offsets tried, from first to the end
+    QTest::newRow("a short value") << "Dunmar 12" << 0;
+    QTest::newRow("a character of two units") << "花育𠀀号 A" << 0;
+    QTest::newRow("the end of a long value, scrolled") << longText(2000) << 1960;
+}
+
+// Each character's rectangle begins where the entry puts its caret before it, and Qt's own hit
+// test of the entry finds the character's start at its left edge: the rectangles stand where the
+// characters are shown, with the entry's alignment, margins and scrolling.
+void TestAccessibility::entryRectanglesStandWhereTheCaretGoes() {
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    WindowFixture f;
+    QLineEdit* entry = f.ui->花生品种;
+    f.ui->花生品种V.set(text);
+    QAccessibleTextInterface* accessible = textInterfaceOf(entry);
+    QVERIFY(accessible);
+    const QList<int> units = characterUnits(text);
+    const int count = accessible->characterCount();
+    QCOMPARE(count, int(units.size()) - 1);
+    for (int offset = count; offset >= first; --offset) {
+        accessible->setCursorPosition(offset);
+        QCOMPARE(entry->cursorPosition(), units[offset]);
+        entry->repaint(); // where the entry scrolls its text
+        const QRectF caret = entry->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const QRect rect = accessible->characterRect(offset);
+        const QString at = QStringLiteral("at %1: %2 against the caret's %3")
+                               .arg(offset)
+                               .arg(rect.x())
+                               .arg(caret.center().x());
+        if (offset == count) {
+            QVERIFY2(rect.isNull(), qPrintable(at)); // no character at the end
+            continue;
+        }
+        const QPoint left = entry->mapFromGlobal(rect.topLeft());
+        QVERIFY2(qAbs(left.x() - caret.center().x()) <= 1, qPrintable(at));
+        QVERIFY2(rect.width() > 4, qPrintable(at));
+        QCOMPARE(entry->cursorPositionAt(left + QPoint(1, 1)), units[offset]);
+        QCOMPARE(entry->cursorPositionAt(left + QPoint(rect.width() - 2, 1)), units[offset + 1]);
+        QCOMPARE(accessible->offsetAtPoint(rect.center()), offset);
+        QCOMPARE(accessible->offsetAtPoint(rect.topLeft() - QPoint(0, 1)), -1); // above the text
+    }
+}
+
+void TestAccessibility::resultAreaAnswersEveryOffsetAtOnce_data() {
+    QTest::addColumn<QString>("shownBy"); // a button or menu entry; empty: the welcome line
+    QTest::addColumn<bool>("narrow");     // in a window of 640 x 480
+    QTest::newRow("the welcome line") << QString() << false;
+    QTest::newRow("a topic of many lines") << QStringLiteral("生长发育时期") << false;
+    QTest::newRow("help, without a style") << QStringLiteral("帮助") << false;
+    QTest::newRow("a topic in a narrow window") << QStringLiteral("施肥技术") << true;
+}
+
+// The result area answers a screen reader's sweep as the entries do: its lines as it wraps them.
+void TestAccessibility::resultAreaAnswersEveryOffsetAtOnce() {
+    QFETCH(QString, shownBy);
+    QFETCH(bool, narrow);
+    WindowFixture f;
+    if (narrow)
+        f.window->resize(640, 480);
+    if (!shownBy.isEmpty()) {
+        QAction* entry = f.window->findChild<QAction*>(shownBy);
+        if (entry)
+            entry->trigger();
+        else
+            QTest::mouseClick(f.find<QPushButton>(shownBy), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QPlainTextEdit* area = f.ui->textResult;
+    QAccessibleTextInterface* text = textInterfaceOf(area);
+    QVERIFY(text);
+    QCOMPARE(QAccessible::queryAccessibleInterface(area)->text(QAccessible::Value),
+             area->toPlainText());
+    Watchdog watchdog(std::chrono::seconds(60), "the result area's text interface");
+    sweep(text, area->toPlainText(),
+          QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size()), shownBy);
+}
+
+// Lines as the area shows them: the line at a line break holds it, the line after an offset is
+// the next line, and walking line by line from the start reaches every line of the area.
+void TestAccessibility::resultAreaLinesHoldTheirOffsets() {
+    WindowFixture f;
+    f.window->findChild<QAction*>(QStringLiteral("生长发育时期"))->trigger();
+    QPlainTextEdit* area = f.ui->textResult;
+    const QString shown = area->toPlainText();
+    const int lineBreak = int(shown.indexOf(u'\n'));
+    QVERIFY(lineBreak > 0);
+    QAccessibleTextInterface* text = textInterfaceOf(area);
+    QVERIFY(text);
+    int start = -1, end = -1;
+    const QString line = text->textAtOffset(lineBreak, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(start <= lineBreak && lineBreak < end, qPrintable(line));
+    QVERIFY(line.endsWith(u'\n'));
+    const QString next = text->textAfterOffset(lineBreak, QAccessible::LineBoundary, &start, &end);
+    QCOMPARE(start, lineBreak + 1);
+    QVERIFY(!next.isEmpty());
+    // The area's own lines, as it lays them out.
+    int lines = 0;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    int walked = 0;
+    for (int offset = 0; offset < text->characterCount(); ++walked) {
+        text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QVERIFY(start == offset && end > offset);
+        int nextStart = -1, nextEnd = -1;
+        text->textAfterOffset(offset, QAccessible::LineBoundary, &nextStart, &nextEnd);
+        QCOMPARE(nextStart, end); // the next line, or the empty end after the last
+        offset = end;
+    }
+    QVERIFY2(lines > 20, qPrintable(QString::number(lines)));
+    QCOMPARE(walked, lines);
+    // A point beside the end of a line is the line break's; the area's end has no rectangle.
+    const QRect breakRect = text->characterRect(lineBreak);
+    QVERIFY(breakRect.width() > 0);
+    QCOMPARE(text->offsetAtPoint(breakRect.center()), lineBreak);
+    QVERIFY(text->characterRect(text->characterCount()).isNull());
+}
+
+void TestAccessibility::failedCheckIsToldAsItHappens_data() {
+    QTest::addColumn<QString>("entryName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("focused"); // the entry the check gives the focus to
+    QTest::newRow("area x1") << "field_area"
+                             << "x1"
+                             << "field_area";
+    QTest::newRow("a sowing date of nine characters") << "播种日期"
+                                                      << "2026-3-01"
+                                                      << "播种日期";
+    QTest::newRow("an empty peanut variety") << "花生品种"
+                                             << ""
+                                             << "花生品种";
+}
+
+// Leaving an entry by Tab with a value its check fails: a screen reader hears the value removed
+// and the focus coming back into the entry, after the focus went on to the next one.
+void TestAccessibility::failedCheckIsToldAsItHappens() {
+    QFETCH(QString, entryName);
+    QFETCH(QString, typed);
+    QFETCH(QString, focused);
+    if (!AccessibilityEvents::canRecord())
+        QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
+    WindowFixture f;
+    auto* entry = f.find<QLineEdit>(entryName);
+    auto* back = f.find<QLineEdit>(focused);
+    QVERIFY(entry && back);
+    WindowFixture::typeInto(entry, typed);
+    QTRY_VERIFY(entry->hasFocus());
+    AccessibilityEvents events;
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QTRY_VERIFY(f.focusSettled());
+    QTRY_VERIFY(back->hasFocus());
+    QCOMPARE(back->text(), QString());
+    qsizetype removed = -1, focusAway = -1, focusBack = -1;
+    for (qsizetype i = 0; i < events.events().size(); ++i) {
+        const AccessibilityEvent& event = events.events()[i];
+        if (event.object == back && event.removed == typed && !typed.isEmpty() &&
+            (event.type == QAccessible::TextRemoved || event.type == QAccessible::TextUpdated))
+            removed = i;
+        if (event.type == QAccessible::Focus && event.object != back)
+            focusAway = i;
+        if (event.type == QAccessible::Focus && event.object == back)
+            focusBack = i;
+    }
+    QVERIFY2(typed.isEmpty() || removed >= 0, "no removal of the value told");
+    QVERIFY2(focusBack >= 0, "the focus coming back is not told");
+    QVERIFY2(focusBack > focusAway && focusBack > removed,
+             qPrintable(QStringLiteral("removed %1, away %2, back %3")
+                            .arg(removed)
+                            .arg(focusAway)
+                            .arg(focusBack)));
+}
+
+// After a topic the result area's caret stands at the start of the new text, and the area tells
+// the removal of the old text, the new text and the caret's move.
+void TestAccessibility::newAnswerIsToldWithTheCaretAtItsStart() {
+    WindowFixture f;
+    QPlainTextEdit* area = f.ui->textResult;
+    const QString welcome = area->toPlainText();
+    AccessibilityEvents events;
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("品种选择")), Qt::LeftButton);
+    const QString shown = area->toPlainText();
+    QVERIFY(shown.size() > welcome.size());
+    QCOMPARE(area->textCursor().position(), 0);
+    QCOMPARE(textInterfaceOf(area)->cursorPosition(), 0);
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    if (!AccessibilityEvents::canRecord())
+        QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
+    bool removed = false, inserted = false;
+    int caret = -1;
+    for (const AccessibilityEvent& event : events.events()) {
+        if (event.object != area)
+            continue;
+        removed |= event.type == QAccessible::TextRemoved && event.position == 0 &&
+                   event.removed.size() >= welcome.size();
+        // Qt tells line breaks as paragraph separators.
+        inserted |= event.type == QAccessible::TextInserted && event.position == 0 &&
+                    event.inserted.size() == shown.size();
+        if (event.type == QAccessible::TextCaretMoved)
+            caret = event.position;
+    }
+    QVERIFY(removed);
+    QVERIFY(inserted);
+    QCOMPARE(caret, 0); // the last move told
+}
+
+void TestAccessibility::returnAndEnterRunFocusedTopic_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << false;
+}
+
+void TestAccessibility::returnAndEnterRunFocusedTopic() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    WindowFixture f;
+    QPushButton* button = f.find<QPushButton>(QStringLiteral("施肥技术"));
+    QVERIFY(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.result().contains(QStringLiteral("钙镁磷肥")), runs);
+    QCOMPARE(f.hasSavedFile(), runs);
+    QVERIFY(button->hasFocus());
 }
 
 // The drop-down is read-only: a screen reader must not call it an editable combo box, nor its
