@@ -27,14 +27,20 @@ namespace ostrevan {
 //
 // Where the file cannot be replaced but may be written (a read-only directory, or another user's
 // writable file in a directory with the sticky bit), it is written in place, without the
-// guarantee but never losing the old record to a lack of room: the room for the new content is
-// reserved first (where the file system reserves none, the free room must hold it), and where
-// there is none (a full disk, the file-size limit) nothing is written. A second save in place
-// waits for the first (an exclusive lock); a lock that only readers hold delays it by that wait
-// alone. The first byte goes in last, so a write stopped part-way leaves a file that reads as no
-// record, never an empty one and never one mixed from two. A file with a second hard link is
+// guarantee but never losing the old record to a lack of room: the free room must hold the old
+// content, the new one and a margin besides, or nothing is written (a full disk, the file-size
+// limit), and the old content, kept in memory, is put back when a write fails all the same. Only
+// a file the user may read, and no larger than largestRecordFile, is written so. A second save in
+// place waits for the first (an exclusive lock); a lock that only readers hold delays it by that
+// wait alone. The first byte goes in last, so a write stopped part-way leaves a file that reads as
+// no record, never an empty one and never one mixed from two. A file with a second hard link is
 // never written in place.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+// Far more than the longest record the program writes (eleven entries of 32,767 characters, each
+// written as \uXXXX: 2.2 MB). A larger file is no record of the program's, nor one that a save cut
+// short: the start does not read it, and a save does not write it in place.
+inline constexpr qint64 largestRecordFile = 8 * 1024 * 1024;
 
 // The first byte of a file being written in place until all the others are in: no record begins
 // with it, so a write stopped part-way reads as no record.

@@ -1,5 +1,7 @@
 #include "backup/atomicwrite.h"
 
+#include "backup/platformfile.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -73,18 +75,32 @@ int createTemporary(const QByteArray& target, QByteArray& name) {
     return -1;
 }
 
-// The access-control list of the file at path goes to the new file, as editors copy it. False
-// when it has one that cannot be copied.
-bool copyAccessList(const QByteArray& path, int fd) {
+// The access-control list of the file looked at (old) goes to the new file, as editors copy it,
+// read through a descriptor of that very file: a file that another user renames over the name
+// meanwhile lends nothing. False when there is a list that cannot be copied, or the file at the
+// name is no longer the one looked at.
+bool copyAccessList(const QByteArray& path, const struct stat& old, int fd) {
 #ifdef Q_OS_LINUX
     static constexpr char name[] = "system.posix_acl_access";
+    const int from =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
     QByteArray list(4096, '\0');
-    const ssize_t size = ::lgetxattr(path.constData(), name, list.data(), size_t(list.size()));
+    ssize_t size = -1;
+    int error = ESTALE;
+    if (from >= 0 && ::fstat(from, &opened) == 0 && opened.st_dev == old.st_dev &&
+        opened.st_ino == old.st_ino) {
+        size = ::fgetxattr(from, name, list.data(), size_t(list.size()));
+        error = errno;
+    }
+    if (from >= 0)
+        ::close(from);
     if (size < 0)
-        return errno == ENODATA || errno == ENOTSUP; // none, or none on this file system
+        return error == ENODATA || error == ENOTSUP; // none, or none on this file system
     return ::fsetxattr(fd, name, list.constData(), size_t(size), 0) == 0;
 #else
     Q_UNUSED(path);
+    Q_UNUSED(old);
     Q_UNUSED(fd);
     return true;
 #endif
@@ -103,7 +119,7 @@ bool takeModeAndGroup(int fd, const QByteArray& path, const struct stat& old) {
     mode_t mode = old.st_mode & 0777;
     if (created.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
         mode &= ~mode_t(S_IRWXG);
-    if (!copyAccessList(path, fd))
+    if (!copyAccessList(path, old, fd))
         mode &= ~mode_t(S_IRWXG | S_IRWXO);
     return ::fchmod(fd, mode) == 0;
 }
@@ -170,44 +186,41 @@ bool lockForWriting(int fd) {
     return ::flock(fd, LOCK_SH | LOCK_NB) == 0;
 }
 
-// Where no room can be reserved (ext2, some network file systems), the free room must hold what
-// the record adds to the file; a record no longer than the file needs none. A file system that
-// maps a file's blocks through blocks of its own (ext2) needs one of those for each frsize / 4
-// blocks, and one more is counted for the rounding.
-bool roomWithoutReserving(int fd, qsizetype length) {
-    struct stat status {};
-    struct statvfs room {};
-    if (::fstat(fd, &status) != 0 || ::fstatvfs(fd, &room) != 0)
-        return false;
-    if (length <= status.st_size)
-        return true;
-    const qint64 blockSize = qint64(std::max<unsigned long>(room.f_frsize, 512));
-    const qint64 blocks = (qint64(length) - status.st_size + blockSize - 1) / blockSize;
-    const qint64 needed = blocks + blocks / (blockSize / 4) + 1;
-    const qint64 free = qint64(::geteuid() == 0 ? room.f_bfree : room.f_bavail);
-    if (free >= needed)
-        return true;
-    errno = ENOSPC;
-    return false;
-}
+// Room cannot be reserved for writing over a file: a copy-on-write file system (btrfs) writes
+// every block anew, fallocate or not; ext2 reserves nothing; a quota is not in the free room at
+// all. No count of a file system's own blocks holds on every one: the free room must hold the old
+// content, the new one and a margin besides (btrfs counts as free some room that it keeps for
+// itself, 1.6 MiB), and what fails all the same is put back. The file-size limit is no room.
+constexpr quint64 inPlaceMargin = 4 * 1024 * 1024;
 
-// The room the new content needs, had before a byte of the old one is changed: the file-size
-// limit is no room.
-bool reserve(int fd, qsizetype length) {
+bool roomFor(int fd, qint64 oldSize, qsizetype length) {
     rlimit limit{};
+    struct statvfs room {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         rlim_t(length) > limit.rlim_cur) {
         errno = EFBIG;
         return false;
     }
-#ifdef Q_OS_LINUX
-    // The size stays: the file must read as the old record until the first byte is written.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fstatvfs(fd, &room) != 0)
         return false;
-#endif
-    return roomWithoutReserving(fd, length);
+    const quint64 blockSize = std::max<quint64>(room.f_frsize, 1);
+    const quint64 needed = quint64(oldSize) + quint64(length) + inPlaceMargin;
+    if (room.f_bavail >= (needed + blockSize - 1) / blockSize)
+        return true;
+    errno = ENOSPC;
+    return false;
+}
+
+// The old content, read whole before a byte of it changes.
+std::optional<QByteArray> readWhole(int fd, qint64 size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        const ssize_t count = ::pread(fd, bytes.data() + at, size_t(size - at), off_t(at));
+        if (count <= 0)
+            return std::nullopt;
+        at += count;
+    }
+    return bytes;
 }
 
 bool writeByte(int fd, char byte) {
@@ -229,31 +242,51 @@ bool writeOverOld(int fd, const QByteArray& bytes, const WriteStep& write) {
 
 // Where the file cannot be replaced but may be written (QSaveFile's direct write fallback): only
 // a regular file with no other name, never through a link, and a FIFO does not block the open.
+// Its old content is kept in memory and put back when a write fails, so it must be readable and
+// no larger than a record.
 bool writeInPlace(const QByteArray& target, const QByteArray& bytes, const WriteStep& write,
                   QString* why) {
-    const int fd = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         tell(why, QStringLiteral("cannot replace the file, nor write it in place: ") +
                       systemError(errno));
         return false;
     }
     struct stat status {};
+    std::optional<QByteArray> old;
     bool written = false;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         tell(why, QStringLiteral("cannot replace the file, and it is no regular file"));
     else if (status.st_nlink > 1)
         tell(why, QStringLiteral("cannot replace the file, and it has another name (a hard link) "
                                  "that writing in place would change too"));
+    else if (status.st_size > largestRecordFile)
+        tell(why, QStringLiteral("cannot replace the file, and it is larger than any record "
+                                 "(%1 bytes): it is not written in place")
+                      .arg(status.st_size));
     else if (!lockForWriting(fd))
         tell(why, QStringLiteral("cannot replace the file, and another process holds an exclusive "
                                  "lock on it (a second save writing it, or a program that "
                                  "locked it)"));
-    else if (!reserve(fd, bytes.size()))
+    else if (!roomFor(fd, status.st_size, bytes.size()))
         tell(why, QStringLiteral("cannot replace the file, and there is no room to write it in "
                                  "place: ") +
                       systemError(errno));
-    else if (!(written = writeOverOld(fd, bytes, write)))
-        tell(why, QStringLiteral("writing the file in place failed: ") + systemError(errno));
+    else if (!(old = readWhole(fd, status.st_size)))
+        tell(why, QStringLiteral("cannot replace the file, nor read it to write it in place: ") +
+                      systemError(errno));
+    else if (!(written = writeOverOld(fd, bytes, write))) {
+        const QString error = systemError(errno);
+        const bool putBack =
+            ::ftruncate(fd, old->size()) == 0 &&
+            ::pwrite(fd, old->constData(), size_t(old->size()), 0) == old->size() &&
+            ::fsync(fd) == 0;
+        tell(why, QStringLiteral("writing the file in place failed (%1): ")
+                          .arg(putBack ? QStringLiteral("the old content is back")
+                                       : QStringLiteral("and so did putting the old content "
+                                                        "back")) +
+                      error);
+    }
     written = ::close(fd) == 0 && written;
     return written;
 }
@@ -271,6 +304,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         return false;
     }
     if (oldIsFile && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS) {
+            tell(why, QStringLiteral("the file system that holds the file is mounted read-only"));
+            return false;
+        }
         tell(why, QStringLiteral("the file is read-only for this user (it belongs to user %1, "
                                  "mode %2); remove it or make it writable to save again")
                       .arg(old.st_uid)
@@ -306,8 +343,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
     if (!renamed)
         ::unlink(temporary.constData());
     ::close(fd); // the content is on the disk already: a failed close loses nothing
-    if (renamed)
+    if (renamed) {
+        syncFolderOf(target);
         return true;
+    }
     // A directory with the sticky bit lets only a file's owner replace it.
     if ((renameError == EPERM || renameError == EACCES) && oldIsFile)
         return writeInPlace(target, bytes, write, why);

@@ -49,7 +49,8 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir) {
 
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     QFile file;
-    if (!openRegularFileForReading(file, dir.filePath(backupFileName())))
+    if (!openRegularFileForReading(file, dir.filePath(backupFileName())) ||
+        file.size() > largestRecordFile)
         return std::nullopt;
     // The check before a save does not wait: the save waits for the lock itself.
     if (keepValues)

@@ -26,10 +26,11 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir);
 
 // The values of the backup file in dir (see readRecord; a value longer than inputLengthLimit
 // comes back empty), when it is a regular file (or a link to one of the user's own or root's)
-// that can be read as one JSON object. The name is looked up as it is; telling its letter case is
-// lookAtBackupDirectory's. The file is opened once and read as a stream, so its size is not
-// limited. A save in place of another copy of the program writing it is waited for, briefly, so
-// that the values are one record's. With keepValues false it is only checked, without waiting.
+// that can be read as one JSON object and is no larger than largestRecordFile. The name is looked
+// up as it is; telling its letter case is lookAtBackupDirectory's. The file is opened once and
+// read as a stream. A save in place of another copy of the program writing it is waited for,
+// briefly, so that the values are one record's. With keepValues false it is only checked, without
+// waiting.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".

@@ -27,6 +27,12 @@ MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 // along the whole chain).
 bool openRegularFileForReading(QFile& file, const QString& path);
 
+#ifndef Q_OS_WIN
+// Takes a rename in the folder of path to the disk: until the folder itself is flushed, a power
+// cut can bring the old names back. (Windows moves with write-through.)
+void syncFolderOf(const QByteArray& path);
+#endif
+
 // Whether a link stands at path that another user than this one and root made: the restore does
 // not follow it (see openRegularFileForReading). Never on Windows, where a link needs rights that
 // another user's program does not have in the user's folder.

@@ -92,7 +92,9 @@ int openAlongTrustedLinks(const QByteArray& name) {
         if (step.get() < 0 || ::fstat(step.get(), &entry) != 0)
             return -1;
         if (S_ISLNK(entry.st_mode)) {
-            if (!mayFollow(entry) || ++links > 40)
+            // A link with a second name may be another user's hard link to the user's own
+            // link, made in a shared folder (where the kernel does not protect hard links).
+            if (!mayFollow(entry) || entry.st_nlink > 1 || ++links > 40)
                 return -1;
             QByteArray target(PATH_MAX, '\0');
             const ssize_t length = ::readlinkat(step.get(), "", target.data(), size_t(PATH_MAX));
@@ -124,15 +126,30 @@ int openAlongTrustedLinks(const QByteArray& name) {
 MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    int error = 0;
 #ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return MoveResult::Moved;
     // File systems without RENAME_NOREPLACE (some network ones) answer EINVAL.
-    if (errno != EINVAL && errno != ENOSYS)
-        return moveResult(errno);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) !=
+        0)
+        error = errno == EINVAL || errno == ENOSYS
+                    ? linkThenUnlink(source.constData(), target.constData())
+                    : errno;
+#else
+    error = linkThenUnlink(source.constData(), target.constData());
 #endif
-    return moveResult(linkThenUnlink(source.constData(), target.constData()));
+    if (error == 0)
+        syncFolderOf(target);
+    return moveResult(error);
+}
+
+void syncFolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : path.first(slash + 1);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // a folder that cannot be flushed has its names written in time all the same
+        ::close(fd);
+    }
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {
