@@ -1564,7 +1564,7 @@ void TestBackupDir::saveMeetsAFaultAtOneMoment_data() {
         << QStringLiteral("nor write it in place: No such file or directory");
     QTest::newRow("a flush failing half-way through a write in place: the old record put back")
         << QStringLiteral("flush-fails") << true << false
-        << QStringLiteral("(the old content is back): No space left on device");
+        << QStringLiteral("No space left on device; the old content is back");
 }
 
 // What a file system or another process does at one moment of a save, brought about by
