@@ -592,6 +592,9 @@ void TestBackupDir::readOnlyDirectory_data() {
         << QByteArray("not JSON") << 0666 << false << false << true;
     QTest::newRow("a file with a second name stays, the save is dropped")
         << old << 0644 << true << true << false;
+    // No save of the program's, whole or cut short, comes near 8 MiB.
+    QTest::newRow("a file larger than 8 MiB stays, the save is dropped")
+        << QByteArray(8 * 1024 * 1024 + 1, ' ') << 0644 << true << false << false;
     QTest::newRow("no file, and none can be made: the save is dropped")
         << QByteArray() << 0 << true << false << false;
 }
