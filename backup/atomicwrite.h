@@ -8,33 +8,28 @@
 
 namespace ostrevan {
 
-// Replaces the file atomically: either the old content or the new one survives a crash, a full
-// disk or a failed write. Returns false, leaving the old file whole, when it cannot be written;
-// why, when given, then says why in a line for standard error.
+// Replaces the file atomically, as README's section on the backup file tells: the new content
+// goes to a temporary file beside it (temporaryFileName), locked, flushed and renamed over the
+// file, so that a crash, a full disk or a failed write leaves the old content or the new one. A
+// link at the path is replaced, never written through; the new file is readable by the user alone
+// until the rename, and takes the old file's mode, group and access-control list only from a file
+// of the user's own; a file read-only for the user is not replaced. A relative path stays
+// relative (a working directory whose name is not valid UTF-8 has no absolute QString name).
 //
-// The new content goes to a temporary file beside it (temporaryFileName), which is flushed to the
-// disk and renamed over the file; the save holds a lock on it until then, so that a start of
-// another copy of the program never takes it for a killed save's. A relative path stays
-// relative: a working directory whose name is not valid UTF-8 cannot be named absolutely in a
-// QString. A link at the path is replaced, never written through. The temporary file is readable
-// by the user alone until it gets its mode, just before the rename. The new file takes the
-// permission bits, the group and the access-control list of the file it replaces only when the
-// saving user owns that file (where the group cannot be given, the group gets no rights; where
-// the list cannot be copied, the group and others get none), and never its set-user-ID,
-// set-group-ID or sticky bit; otherwise it is made as any new file is (0666 less the umask, or as
-// the folder's default access-control list gives it). An existing file that is read-only for the
-// saving user is not replaced.
+// Where the file cannot be replaced but may be written (a read-only folder, another user's
+// writable file in a sticky one) it is written in place: only a readable regular file with one
+// name and no larger than largestRecordFile; only where the free room holds the old content, the
+// new one and a margin besides; under an exclusive lock; the first byte last, so a write stopped
+// part-way reads as no record; and a failed write puts the old content back.
 //
-// Where the file cannot be replaced but may be written (a read-only directory, or another user's
-// writable file in a directory with the sticky bit), it is written in place, without the
-// guarantee but never losing the old record to a lack of room: the room for the new content is
-// reserved first (where the file system reserves none, the free room must hold it), and where
-// there is none (a full disk, the file-size limit) nothing is written. A second save in place
-// waits for the first (an exclusive lock); a lock that only readers hold delays it by that wait
-// alone. The first byte goes in last, so a write stopped part-way leaves a file that reads as no
-// record, never an empty one and never one mixed from two. A file with a second hard link is
-// never written in place.
+// Returns false, leaving the old file whole, when it cannot be written; why, when given, then
+// says why in a line for standard error.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+// Far more than the longest record the program writes (eleven entries of 32,767 characters, each
+// written as \uXXXX: 2.2 MB). A larger file is no record of the program's, nor one that a save cut
+// short: the start does not read it, and a save does not write it in place.
+inline constexpr qint64 largestRecordFile = 8 * 1024 * 1024;
 
 // The first byte of a file being written in place until all the others are in: no record begins
 // with it, so a write stopped part-way reads as no record.

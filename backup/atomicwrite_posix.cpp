@@ -1,5 +1,7 @@
 #include "backup/atomicwrite.h"
 
+#include "backup/platformfile.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -12,9 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#ifdef Q_OS_LINUX
 #include <sys/xattr.h>
-#endif
 #include <unistd.h>
 
 namespace ostrevan {
@@ -43,8 +43,7 @@ QByteArray temporaryPath(const QByteArray& target) {
 }
 
 // Whether the new file is the one at its name, with the lock that tells a later start that its
-// save is still running: the start takes that lock before it removes a temporary file, so a
-// file that the start took first is gone or about to go, and another name is made.
+// save runs: the start takes that lock before it removes a temporary file.
 bool holdsItsName(int fd, const QByteArray& name) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return false; // on a file system without locks the age of the file alone protects it
@@ -54,9 +53,8 @@ bool holdsItsName(int fd, const QByteArray& name) {
            opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino;
 }
 
-// A new file of a name nothing else has, locked; -1 with errno set when none can be made. It is
-// readable by the user alone until it gets its final mode, just before the rename: another user
-// watching the folder can neither read it nor take its lock.
+// A new file of a name nothing else has, locked, readable by the user alone (so no one else can
+// read it or take its lock); -1 with errno set when none can be made.
 int createTemporary(const QByteArray& target, QByteArray& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPath(target);
@@ -73,29 +71,31 @@ int createTemporary(const QByteArray& target, QByteArray& name) {
     return -1;
 }
 
-// The access-control list of the file at path goes to the new file, as editors copy it. False
-// when it has one that cannot be copied.
-bool copyAccessList(const QByteArray& path, int fd) {
-#ifdef Q_OS_LINUX
+// The access-control list of the file looked at (old) goes to the new file, as editors copy it,
+// read through a descriptor of that very file: a file that another user renames over the name
+// meanwhile lends nothing. False when there is a list that cannot be copied, or the file at the
+// name is no longer the one looked at.
+bool copyAccessList(const QByteArray& path, const struct stat& old, int fd) {
     static constexpr char name[] = "system.posix_acl_access";
+    const int from =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
     QByteArray list(4096, '\0');
-    const ssize_t size = ::lgetxattr(path.constData(), name, list.data(), size_t(list.size()));
+    const bool same = from >= 0 && ::fstat(from, &opened) == 0 && opened.st_dev == old.st_dev &&
+                      opened.st_ino == old.st_ino;
+    const ssize_t size = same ? ::fgetxattr(from, name, list.data(), size_t(list.size())) : -1;
+    const int error = same ? errno : ESTALE;
+    if (from >= 0)
+        ::close(from);
     if (size < 0)
-        return errno == ENODATA || errno == ENOTSUP; // none, or none on this file system
+        return error == ENODATA || error == ENOTSUP; // none, or none on this file system
     return ::fsetxattr(fd, name, list.constData(), size_t(size), 0) == 0;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(fd);
-    return true;
-#endif
 }
 
-// The replaced file's permission bits, group and access-control list go to the new one. A new
-// file takes the group of the folder where the folder is set-group-ID: given back, as editors do,
-// or where this user may not give that group, the group gets no rights at all rather than another
-// group the old ones. With an access-control list the group bits are the list's mask: where the
-// list cannot be copied, they would hand the rights of the users it names to the group, so the
-// group and others get nothing.
+// The replaced file's permission bits, group and access-control list go to the new one. In a
+// set-group-ID folder the old group is given back, or where the user may not, the group gets no
+// rights rather than another group the old ones; where a list cannot be copied, its mask (the
+// group bits) would hand its users' rights to the group: the group and others get nothing.
 bool takeModeAndGroup(int fd, const QByteArray& path, const struct stat& old) {
     struct stat created {};
     if (::fstat(fd, &created) != 0)
@@ -103,19 +103,17 @@ bool takeModeAndGroup(int fd, const QByteArray& path, const struct stat& old) {
     mode_t mode = old.st_mode & 0777;
     if (created.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
         mode &= ~mode_t(S_IRWXG);
-    if (!copyAccessList(path, fd))
+    if (!copyAccessList(path, old, fd))
         mode &= ~mode_t(S_IRWXG | S_IRWXO);
     return ::fchmod(fd, mode) == 0;
 }
 
-// The mode that any new file beside target gets: 0666 less the umask, or in a folder with a
-// default access-control list, which takes the umask's place, 0666 as far as the list's owner,
-// mask (else group) and others' entries allow it, as the kernel gives it.
+// The mode any new file beside target gets: 0666 less the umask, or where the folder has a
+// default access-control list, 0666 as far as its owner, mask (else group) and others allow.
 bool takeNewFileMode(int fd, const QByteArray& target) {
     const mode_t umask = ::umask(0);
     ::umask(umask);
     mode_t mode = 0666 & ~umask;
-#ifdef Q_OS_LINUX
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : target.first(slash + 1);
     QByteArray list(4096, '\0');
@@ -141,12 +139,11 @@ bool takeNewFileMode(int fd, const QByteArray& target) {
         }
         mode = ((owner << 6) | (mask.value_or(group) << 3) | others) & 0666;
     }
-#endif
     return ::fchmod(fd, mode) == 0;
 }
 
 // The flush reports what the write left in the buffer and could not write (a full disk, the
-// file-size limit); fsync what the disk could not take. The write starts where the file is.
+// file-size limit); fsync what the disk could not take.
 bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write) {
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
@@ -154,11 +151,9 @@ bool writeAndSync(int fd, const QByteArray& bytes, const WriteStep& write) {
     return write(file, bytes) && file.flush() && ::fsync(fd) == 0;
 }
 
-// A second copy of the program saving in place at the same moment waits for the first: their
-// writes and cuts mixed would leave neither record. Tried for about two seconds. A start reading
-// the file holds a shared lock for a moment; any user who may read the file can hold one for
-// ever, and that must not stop the user's saves: held by readers only, the file is written with
-// a shared lock of the save's own.
+// A second save in place waits for the first, for about two seconds: their writes mixed would
+// leave neither record. A lock that readers alone hold (any user who may read the file can hold
+// one for ever) is met with a shared lock of the save's own.
 bool lockForWriting(int fd) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -170,44 +165,28 @@ bool lockForWriting(int fd) {
     return ::flock(fd, LOCK_SH | LOCK_NB) == 0;
 }
 
-// Where no room can be reserved (ext2, some network file systems), the free room must hold what
-// the record adds to the file; a record no longer than the file needs none. A file system that
-// maps a file's blocks through blocks of its own (ext2) needs one of those for each frsize / 4
-// blocks, and one more is counted for the rounding.
-bool roomWithoutReserving(int fd, qsizetype length) {
-    struct stat status {};
-    struct statvfs room {};
-    if (::fstat(fd, &status) != 0 || ::fstatvfs(fd, &room) != 0)
-        return false;
-    if (length <= status.st_size)
-        return true;
-    const qint64 blockSize = qint64(std::max<unsigned long>(room.f_frsize, 512));
-    const qint64 blocks = (qint64(length) - status.st_size + blockSize - 1) / blockSize;
-    const qint64 needed = blocks + blocks / (blockSize / 4) + 1;
-    const qint64 free = qint64(::geteuid() == 0 ? room.f_bfree : room.f_bavail);
-    if (free >= needed)
-        return true;
-    errno = ENOSPC;
-    return false;
-}
+// No room can be reserved for writing over a file (btrfs writes every block anew, fallocate or
+// not; ext2 reserves nothing; a quota is not in the free room), and no count of blocks holds on
+// every file system: the free room must hold the old content, the new one and a margin (btrfs
+// shows 1.6 MiB of room it keeps for itself as free). The file-size limit is no room.
+constexpr quint64 inPlaceMargin = 4 * 1024 * 1024;
 
-// The room the new content needs, had before a byte of the old one is changed: the file-size
-// limit is no room.
-bool reserve(int fd, qsizetype length) {
+bool roomFor(int fd, qint64 oldSize, qsizetype length) {
     rlimit limit{};
+    struct statvfs room {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         rlim_t(length) > limit.rlim_cur) {
         errno = EFBIG;
         return false;
     }
-#ifdef Q_OS_LINUX
-    // The size stays: the file must read as the old record until the first byte is written.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length)) == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fstatvfs(fd, &room) != 0)
         return false;
-#endif
-    return roomWithoutReserving(fd, length);
+    const quint64 blockSize = std::max<quint64>(room.f_frsize, 1);
+    const quint64 needed = quint64(oldSize) + quint64(length) + inPlaceMargin;
+    if (room.f_bavail >= (needed + blockSize - 1) / blockSize)
+        return true;
+    errno = ENOSPC;
+    return false;
 }
 
 bool writeByte(int fd, char byte) {
@@ -229,33 +208,49 @@ bool writeOverOld(int fd, const QByteArray& bytes, const WriteStep& write) {
 
 // Where the file cannot be replaced but may be written (QSaveFile's direct write fallback): only
 // a regular file with no other name, never through a link, and a FIFO does not block the open.
+// Its old content is kept in memory and put back when a write fails, so it must be readable and
+// no larger than a record.
 bool writeInPlace(const QByteArray& target, const QByteArray& bytes, const WriteStep& write,
                   QString* why) {
-    const int fd = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         tell(why, QStringLiteral("cannot replace the file, nor write it in place: ") +
                       systemError(errno));
         return false;
     }
+    QFile file; // reads the old content, which a failed write puts back
     struct stat status {};
+    QByteArray old;
     bool written = false;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         tell(why, QStringLiteral("cannot replace the file, and it is no regular file"));
     else if (status.st_nlink > 1)
         tell(why, QStringLiteral("cannot replace the file, and it has another name (a hard link) "
                                  "that writing in place would change too"));
+    else if (status.st_size > largestRecordFile)
+        tell(why, QStringLiteral("cannot replace the file, and it is larger than any record: it "
+                                 "is not written in place"));
     else if (!lockForWriting(fd))
         tell(why, QStringLiteral("cannot replace the file, and another process holds an exclusive "
                                  "lock on it (a second save writing it, or a program that "
                                  "locked it)"));
-    else if (!reserve(fd, bytes.size()))
+    else if (!roomFor(fd, status.st_size, bytes.size()))
         tell(why, QStringLiteral("cannot replace the file, and there is no room to write it in "
                                  "place: ") +
                       systemError(errno));
-    else if (!(written = writeOverOld(fd, bytes, write)))
-        tell(why, QStringLiteral("writing the file in place failed: ") + systemError(errno));
-    written = ::close(fd) == 0 && written;
-    return written;
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+             (old = file.readAll()).size() != status.st_size)
+        tell(why, QStringLiteral("cannot replace the file, nor read it to write it in place"));
+    else if (!(written = writeOverOld(fd, bytes, write))) {
+        const QString error = systemError(errno);
+        const bool putBack = ::ftruncate(fd, old.size()) == 0 &&
+                             ::pwrite(fd, old.constData(), size_t(old.size()), 0) == old.size() &&
+                             ::fsync(fd) == 0;
+        tell(why, QStringLiteral("writing the file in place failed: ") + error +
+                      (putBack ? QStringLiteral("; the old content is back")
+                               : QStringLiteral("; the old content could not be put back")));
+    }
+    return ::close(fd) == 0 && written;
 }
 
 } // namespace
@@ -271,10 +266,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         return false;
     }
     if (oldIsFile && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        tell(why, QStringLiteral("the file is read-only for this user (it belongs to user %1, "
-                                 "mode %2); remove it or make it writable to save again")
-                      .arg(old.st_uid)
-                      .arg(old.st_mode & 07777, 4, 8, QChar(u'0')));
+        tell(why, errno == EROFS
+                      ? QStringLiteral("the file system that holds the file is mounted read-only")
+                      : QStringLiteral("the file is read-only for this user (it belongs to user "
+                                       "%1, mode %2); remove it or make it writable to save again")
+                            .arg(old.st_uid)
+                            .arg(old.st_mode & 07777, 4, 8, QChar(u'0')));
         return false;
     }
     // Another user's file lends nothing: its permission bits could be a trap (set-user-ID, or
@@ -301,13 +298,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, const Wri
         tell(why, QStringLiteral("writing the new content failed: ") + systemError(writeError));
         return false;
     }
-    const bool renamed = std::rename(temporary.constData(), target.constData()) == 0;
-    const int renameError = errno;
-    if (!renamed)
-        ::unlink(temporary.constData());
-    ::close(fd); // the content is on the disk already: a failed close loses nothing
-    if (renamed)
+    if (std::rename(temporary.constData(), target.constData()) == 0) {
+        ::close(fd); // the content is on the disk already: a failed close loses nothing
+        syncFolderOf(target);
         return true;
+    }
+    const int renameError = errno;
+    ::unlink(temporary.constData());
+    ::close(fd);
     // A directory with the sticky bit lets only a file's owner replace it.
     if ((renameError == EPERM || renameError == EACCES) && oldIsFile)
         return writeInPlace(target, bytes, write, why);

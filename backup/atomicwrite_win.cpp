@@ -66,7 +66,7 @@ HANDLE createTemporary(const QString& path, std::wstring& name) {
     return INVALID_HANDLE_VALUE;
 }
 
-// The write step puts the bytes into memory first, so that a step failing halfway touches no file.
+// The write step puts the bytes into memory first: one failing halfway touches no file.
 std::optional<QByteArray> contentFrom(const QByteArray& bytes, const WriteStep& write) {
     QByteArray content;
     QBuffer buffer(&content);
@@ -89,8 +89,8 @@ bool writeBytes(HANDLE file, const QByteArray& content) {
     return true;
 }
 
-// Whether the disk (and the user's quota on it) has the room the file grows by; Windows has no
-// reservation of room that keeps a file's size, so the free room is asked before writing.
+// Whether the disk (and the user's quota on it) has the room the file grows by: Windows reserves
+// none that keeps a file's size.
 bool roomToGrow(const std::wstring& target, qint64 oldSize, qint64 newSize) {
     if (newSize <= oldSize)
         return true;
@@ -108,13 +108,9 @@ bool writeAt(HANDLE file, qint64 offset, const QByteArray& content) {
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && writeBytes(file, content);
 }
 
-// Where the folder takes no new file but the file itself may be written: only a regular file with
-// no other name (writing it would change the file under that name too), never through a link.
-// Opened shared with no other writer, so a second copy of the program saving at the same moment
-// waits for the first. The new bytes go over the old ones, the first byte last: until all the
-// rest is in, a placeholder stands in its way, so a write stopped part-way leaves a file that
-// reads as no record, never one mixed from the old and the new. Where the disk has no room for
-// the new length, nothing is written and the old record stays whole.
+// Where the folder takes no new file but the file may be written: only a regular file with one
+// name, never through a link, shared with no other writer (a second save waits for the first),
+// the first byte last behind a placeholder, and nothing written where the disk has no room.
 bool writeInPlace(const std::wstring& target, const QByteArray& content, QString* why) {
     HANDLE opened = INVALID_HANDLE_VALUE;
     win32::retryWhileRefused([&] {

@@ -24,9 +24,8 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir) {
     const QString name = backupFileName();
     QDirIterator names(dir.path(),
                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    // Of the temporary files, a sample of at most the number the clean-up looks at, drawn anew
-    // at each start: a folder flooded with such names costs no more memory than that, and the
-    // user's own stale files among them are reached by some later start.
+    // Of the temporary files, a sample of the number the clean-up looks at, drawn anew at each
+    // start: a folder flooded with such names costs no more, and each is reached by some start.
     qint64 seen = 0;
     while (names.hasNext()) {
         names.next();
@@ -49,7 +48,8 @@ BackupDirectory lookAtBackupDirectory(const QDir& dir) {
 
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     QFile file;
-    if (!openRegularFileForReading(file, dir.filePath(backupFileName())))
+    if (!openRegularFileForReading(file, dir.filePath(backupFileName())) ||
+        file.size() > largestRecordFile)
         return std::nullopt;
     // The check before a save does not wait: the save waits for the lock itself.
     if (keepValues)
@@ -57,11 +57,7 @@ std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues) {
     const ByteSource source = [&file](char* buffer, qsizetype capacity) {
         return file.read(buffer, capacity);
     };
-    try {
-        return readRecord(source, backupValueCount, keepValues, inputLengthLimit);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt; // a record too large for this machine's memory cannot be read
-    }
+    return readRecord(source, backupValueCount, keepValues, inputLengthLimit);
 }
 
 QString keptAsideName(qint64 number) {
@@ -97,9 +93,8 @@ KeepResult keepUnreadableBackup(const QDir& dir) {
         case MoveResult::TargetExists:
             continue;
         case MoveResult::NotPermitted:
-            // The save writes in place what it may (a regular file with one name, writable by
-            // the user), and nothing else: the only writes a file there can have had from this
-            // program are its in-place saves, and an unreadable one is such a save, cut short.
+            // The save writes in place what it may, and nothing else: there the program can only
+            // have written in place, and an unreadable file is such a save, cut short.
             return KeepResult::CannotMove;
         case MoveResult::Failed:
             return KeepResult::Failed;

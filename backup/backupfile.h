@@ -25,20 +25,17 @@ struct BackupDirectory {
 BackupDirectory lookAtBackupDirectory(const QDir& dir);
 
 // The values of the backup file in dir (see readRecord; a value longer than inputLengthLimit
-// comes back empty), when it is a regular file (or a link to one of the user's own or root's)
-// that can be read as one JSON object. The name is looked up as it is; telling its letter case is
-// lookAtBackupDirectory's. The file is opened once and read as a stream, so its size is not
-// limited. A save in place of another copy of the program writing it is waited for, briefly, so
-// that the values are one record's. With keepValues false it is only checked, without waiting.
+// comes back empty), when it is a regular file (or a link to one of the user's own or root's) no
+// larger than largestRecordFile that reads as one JSON object, opened once and read as a stream.
+// A save in place is waited for, briefly, so that the values are one record's. With keepValues
+// false it is only checked, without waiting. The letter case is lookAtBackupDirectory's to tell.
 std::optional<QStringList> readBackupFile(const QDir& dir, bool keepValues = true);
 
 // Where a file that the restore cannot read is kept: "Ostrevanbackdata.txt.unreadable-<number>".
 QString keptAsideName(qint64 number);
 
-// Kept files take the first free number from 1 up to this one. In a folder that others may
-// write, another user could take every one of them beforehand: the file is then kept at a
-// number drawn at random beyond it (tried this many times; the save is dropped only when all
-// fail).
+// Kept files take the first free number from 1 up to this one; where another user has taken
+// every one of them, a number drawn at random beyond it (tried this many times).
 inline constexpr int keptAsideLimit = 1000;
 inline constexpr int keptAsideRandomTries = 100;
 
@@ -53,28 +50,22 @@ enum class KeepResult {
     Failed,
 };
 
-// Moves the backup file in dir to the first kept-aside name at which nothing stands, so that
-// the save about to replace it does not destroy what the user had. Renamed, not copied: the file
-// keeps its owner and mode, nothing is written through a link, and nothing that exists is
-// replaced.
+// Moves the backup file in dir to the first kept-aside name at which nothing stands, before the
+// save replaces it: renamed, so it keeps its owner and mode, never through a link nor over
+// anything that exists.
 KeepResult keepUnreadableBackup(const QDir& dir);
 
-// A temporary file of a save is written from its creation to its rename within seconds, even for
-// the largest record; one whose last change is older than this is left over from a save that was
-// killed, even when the process that made it cannot be told. The hour leaves room for a slow
-// disk, a machine suspended in the middle of a save and a clock that differs from a network file
-// system's by some minutes.
+// A save's temporary file lives seconds; one unchanged for longer than this is a killed save's,
+// even when its process cannot be told (the hour leaves room for a slow disk, a machine suspended
+// mid-save and a network file system's clock some minutes off).
 inline constexpr qint64 staleTemporaryAgeSeconds = 60 * 60;
 
-// Removes, of the names given, the temporary files that saves killed before their rename left in
-// dir: regular files of the user's own, named exactly as temporaryFileName names them, whose
-// process is known to be gone (made on this machine by a process that no longer runs) or whose
-// last change is more than the age before now, and which no process holds the save's lock on (a
-// save beside it whose process cannot be seen, in another PID namespace). Every other name is
-// left alone. At most temporaryFilesLookedAt names are looked at, in the order given: a start
-// leaves one temporary file at most, and a folder filled with such names by another user must
-// not slow the start (one look at an entry costs microseconds, hundreds of thousands of them
-// seconds); the rest wait for later starts.
+// Removes, of the names given, the temporary files that killed saves left in dir: the user's own
+// regular files named exactly as temporaryFileName names them, whose process is known to be gone
+// (this machine's, no longer running) or which are older than the age, and on which no process
+// holds the save's lock (a save in another PID namespace). Every other name is left alone. At
+// most temporaryFilesLookedAt names are looked at, so that a folder another user fills with such
+// names cannot slow the start; the rest wait for later starts.
 inline constexpr int temporaryFilesLookedAt = 100;
 void removeStaleTemporaryFiles(const QDir& dir, const QStringList& names, const QDateTime& now);
 

@@ -18,14 +18,17 @@ enum class MoveResult { Moved, TargetExists, SourceMissing, NotPermitted, Failed
 MoveResult moveWithoutReplacing(const QString& from, const QString& to);
 
 // Opens the file for reading when it is a regular file (a link to one included), with one open:
-// what is checked is what is read, and a FIFO or device at the name neither blocks nor is read.
-// A link is followed only when every link on the way (at the name, in its target, in the folders
-// the target names) belongs to this user or to root: in a folder that others may write, another
-// user's link could lead the program to a file of the user's that the other user cannot read,
-// and the next save would copy what it holds into the shared folder (the kernel's
-// protected-links rule, which it applies in sticky folders only, applied in every folder and
-// along the whole chain).
+// what is checked is what is read, and a FIFO or device neither blocks nor is read. A link is
+// followed only when every link on the way (at the name, in its target, in the folders it names)
+// is this user's or root's and has one name: another user's link in a shared folder could lead to
+// a private file of the user's, which the next save would copy there (the kernel's
+// protected-links rule, applied in every folder and along the whole chain).
 bool openRegularFileForReading(QFile& file, const QString& path);
+
+#ifndef Q_OS_WIN
+// Takes a rename in the folder of path to the disk, where a power cut could undo it until then.
+void syncFolderOf(const QByteArray& path);
+#endif
 
 // Whether a link stands at path that another user than this one and root made: the restore does
 // not follow it (see openRegularFileForReading). Never on Windows, where a link needs rights that
@@ -44,17 +47,14 @@ struct EntryStatus {
 };
 EntryStatus entryStatus(const QString& path);
 
-// A save holds a lock on its temporary file for as long as the file exists, and the lock ends
-// with the process whatever namespace it runs in. Removes the file at path unless some process
-// holds that lock; where the file system has no locks, only when removeWithoutLock is true.
-// Answers whether the file was removed. On Windows an open file cannot be deleted, which serves
-// the same end.
+// Removes the file at path unless some process holds the lock that a save holds on its
+// temporary file (in whatever PID namespace); where the file system has no locks, only when
+// removeWithoutLock is true. Answers whether it was removed. (On Windows an open file cannot be
+// deleted, which serves the same end.)
 bool removeUnlessLocked(const QString& path, bool removeWithoutLock);
 
-// A save in place holds an exclusive lock on the file while it writes: the start's read waits for
-// it, for about two seconds as a second save does, so that it sees one record whole rather than
-// the placeholder or two records split where one read ended; the shared lock it takes lasts
-// until the file is closed. A lock held longer (another program's) is not waited for further.
+// The start's read waits for a save in place's exclusive lock, for about two seconds as a second
+// save does, so that it reads one record whole; its shared lock lasts until the file is closed.
 // Nothing on Windows, where the save in place shares the file with readers.
 void waitForSaveInPlace(QFile& file);
 

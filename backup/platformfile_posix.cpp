@@ -71,12 +71,11 @@ class Descriptor {
 };
 
 // Opens for reading where the name leads when every link on the way (at the name, in its
-// targets, standing for folders they name) is the user's own or root's; -1 when another user's
-// link stands on the way or the chain is longer than the kernel would follow. The folder of the
-// name is the user's working folder, taken as it is. Each step is taken from a descriptor of the
-// folder reached and each link read through a descriptor of the link looked at, so that a link or
-// folder that another user swaps in and out at a name already passed cannot change the way.
-// Without O_NONBLOCK the open of a FIFO waits for a writer, for ever.
+// targets, standing for folders they name) is the user's own or root's and has one name; -1
+// otherwise, or when the chain is longer than the kernel would follow. Each step is taken from a
+// descriptor of the folder reached, each link read through a descriptor of the link looked at,
+// so a link or folder swapped in and out at a name already passed cannot change the way. Without
+// O_NONBLOCK the open of a FIFO waits for a writer, for ever.
 int openAlongTrustedLinks(const QByteArray& name) {
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : name.first(slash + 1);
@@ -92,7 +91,8 @@ int openAlongTrustedLinks(const QByteArray& name) {
         if (step.get() < 0 || ::fstat(step.get(), &entry) != 0)
             return -1;
         if (S_ISLNK(entry.st_mode)) {
-            if (!mayFollow(entry) || ++links > 40)
+            // A second name: perhaps another user's hard link to the user's own link.
+            if (!mayFollow(entry) || entry.st_nlink > 1 || ++links > 40)
                 return -1;
             QByteArray target(PATH_MAX, '\0');
             const ssize_t length = ::readlinkat(step.get(), "", target.data(), size_t(PATH_MAX));
@@ -103,8 +103,7 @@ int openAlongTrustedLinks(const QByteArray& name) {
                 at.reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
             rest = target.split('/') + rest;
         } else if (rest.isEmpty()) {
-            // The end of the way, opened by its name in the folder reached: it must be the entry
-            // looked at.
+            // The end of the way, opened in the folder reached: it must be the entry looked at.
             Descriptor file(::openat(at.get(), part.constData(),
                                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
             struct stat status {};
@@ -124,15 +123,26 @@ int openAlongTrustedLinks(const QByteArray& name) {
 MoveResult moveWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
-        return MoveResult::Moved;
+    int error = 0;
     // File systems without RENAME_NOREPLACE (some network ones) answer EINVAL.
-    if (errno != EINVAL && errno != ENOSYS)
-        return moveResult(errno);
-#endif
-    return moveResult(linkThenUnlink(source.constData(), target.constData()));
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) !=
+        0)
+        error = errno == EINVAL || errno == ENOSYS
+                    ? linkThenUnlink(source.constData(), target.constData())
+                    : errno;
+    if (error == 0)
+        syncFolderOf(target);
+    return moveResult(error);
+}
+
+void syncFolderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : path.first(slash + 1);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // a folder that cannot be flushed has its names written in time all the same
+        ::close(fd);
+    }
 }
 
 bool openRegularFileForReading(QFile& file, const QString& path) {
@@ -182,8 +192,7 @@ bool removeUnlessLocked(const QString& path, bool removeWithoutLock) {
         return false;
     bool remove = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // Locked by this process now: a save that has just made the file finds it taken and
-        // makes another. It must still be the file at the name.
+        // Locked here now (a save that has just made it makes another), and still at the name.
         struct stat opened {};
         struct stat entry {};
         remove = ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &entry) == 0 &&

@@ -452,12 +452,19 @@ void TestBackup::loadBackup_data() {
     QTest::newRow("record larger than a read buffer")
         << fileName << QByteArray(R"({"a": ")") + escaped + R"("})"
         << readAs({QString(inputLengthLimit, u'花')});
-    // What the twelfth member holds is read past, not kept: the file's size is not limited.
-    QTest::newRow("a file larger than 64 MiB")
-        << fileName
-        << ostrevan::encodeBackup(defaultRecord()).chopped(1) + R"(, "k12": ")" +
-               QByteArray(65 * 1024 * 1024, 'x') + R"("})"
-        << readAs(listOf(defaultRecord()));
+    // No record the program writes comes near 8 MiB: a larger file is not read at all, so a huge
+    // one cannot hold up the start. What a twelfth member holds is read past, not kept.
+    const QByteArray defaults = ostrevan::encodeBackup(defaultRecord());
+    const auto paddedTo = [&defaults](qsizetype size) {
+        return defaults.chopped(1) + R"(, "k12": ")" +
+               QByteArray(size - defaults.size() - 11, 'x') + R"("})";
+    };
+    QTest::newRow("a file of 8 MiB is read")
+        << fileName << paddedTo(8 * 1024 * 1024) << readAs(listOf(defaultRecord()));
+    QTest::newRow("a file one byte over 8 MiB is not read")
+        << fileName << paddedTo(8 * 1024 * 1024 + 1) << MaybeValues();
+    QTest::newRow("a record followed by 100 MiB of blanks is not read")
+        << fileName << defaults + QByteArray(100 * 1024 * 1024, ' ') << MaybeValues();
 
     // An entry holds no more; a longer value would take seconds and gigabytes to show.
     const auto long_ = [](qsizetype length, const char* open = "\"", const char* close = "\"") {
@@ -468,8 +475,8 @@ void TestBackup::loadBackup_data() {
         << readAs({QString(inputLengthLimit, u'x'), QStringLiteral("2")});
     QTest::newRow("a value one over the limit comes back empty, the next as it is")
         << fileName << long_(inputLengthLimit + 1) << readAs({QString(), QStringLiteral("2")});
-    QTest::newRow("sixty million characters come back empty")
-        << fileName << long_(60'000'000) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("seven million characters come back empty")
+        << fileName << long_(7'000'000) << readAs({QString(), QStringLiteral("2")});
     QTest::newRow("an array whose text is at the limit is kept")
         << fileName << long_(inputLengthLimit - 4, "[\"", "\"]")
         << readAs(
@@ -484,8 +491,8 @@ void TestBackup::loadBackup_data() {
     };
     QTest::newRow("a number written with more digits than an entry holds comes back empty")
         << fileName << longNumber(inputLengthLimit) << readAs({QString(), QStringLiteral("2")});
-    QTest::newRow("a number of sixty million digits comes back empty")
-        << fileName << longNumber(60'000'000) << readAs({QString(), QStringLiteral("2")});
+    QTest::newRow("a number of seven million digits comes back empty")
+        << fileName << longNumber(7'000'000) << readAs({QString(), QStringLiteral("2")});
     // Long keys are held as their length and a hash, and still tell apart.
     const QByteArray longKey(600'000, 'k');
     const auto member = [](const QByteArray& key, const char* value) {

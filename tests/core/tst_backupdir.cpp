@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -84,6 +85,20 @@ QString kept(int number, const QString& content) {
     return keptAsideName(number) + u'=' + content;
 }
 
+// A helper program of the tests, copied into a folder that every user may enter: the build tree
+// may lie where the user the tests save as cannot reach it (a clone in root's home, mode 0700).
+QString helper(const char* built) {
+    static QTemporaryDir copies;
+    const QString copy = copies.filePath(QFileInfo(QString::fromLocal8Bit(built)).fileName());
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    if (!QFile::exists(copy) && !(QFile::setPermissions(copies.path(), everyone) &&
+                                  QFile::copy(QString::fromLocal8Bit(built), copy) &&
+                                  QFile::setPermissions(copy, everyone)))
+        qFatal("cannot copy the helper %s to %s", built, qPrintable(copy));
+    return copy;
+}
+
 // Permissions do not stop root, so a save that must meet them runs in a helper process as the
 // user nobody; a test that does not run as root saves as itself.
 class OtherUser {
@@ -118,7 +133,7 @@ class OtherUser {
 
     void startSave(QProcess& process, const QDir& dir, const QStringList& options = {},
                    rlim_t fileSizeLimit = RLIM_INFINITY, bool readWhy = false) const {
-        process.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
+        process.setProgram(helper(OSTREVAN_SAVEONCE));
         process.setArguments(QStringList{dir.path()} + options);
         process.setProcessChannelMode(readWhy ? QProcess::SeparateChannels
                                               : QProcess::ForwardedChannels);
@@ -248,6 +263,36 @@ bool opensForWriting(qint64 process, const QString& path) {
     return false;
 }
 
+// The calls of one save as the user (faults_saveonce in dir) that strace saw, each descriptor named
+// by its file (strace -y); nothing when strace cannot trace here. Whether the save was made, what
+// it left shows.
+std::optional<QByteArray> tracedSave(const QDir& dir, const QString& calls, const OtherUser* user) {
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("calls"));
+    if (user && !user->own(logDir.path()))
+        return std::nullopt;
+    QProcess traced;
+    traced.setProgram(QStringLiteral("strace"));
+    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-y"), QStringLiteral("-e"),
+                         QStringLiteral("trace=") + calls, helper(OSTREVAN_SAVEONCE), dir.path()});
+    traced.setProcessChannelMode(QProcess::ForwardedChannels);
+    // LeakSanitizer cannot run under a tracer: in the sanitizer build the saver would fail at
+    // its exit for that alone.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0")
+                                           : sanitizer + QStringLiteral(":detect_leaks=0"));
+    traced.setProcessEnvironment(environment);
+    if (user)
+        user->runAsUser(traced);
+    traced.start();
+    QFile file(log);
+    if (!traced.waitForFinished(60 * 1000) || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 } // namespace
 
 class TestBackupDir : public QObject {
@@ -280,6 +325,7 @@ class TestBackupDir : public QObject {
     void stickyDirectory();
     void specialFileAtTheName_data();
     void specialFileAtTheName();
+    void failedSaveSaysWhy_data();
     void failedSaveSaysWhy();
     void removeStaleTemporaryFiles_data();
     void removeStaleTemporaryFiles();
@@ -290,7 +336,14 @@ class TestBackupDir : public QObject {
     void accessListOfReplacedFile();
     void temporaryFileIsPrivateUntilTheRename_data();
     void temporaryFileIsPrivateUntilTheRename();
-    void inPlaceSaveWithoutRoomOnExt2();
+    void inPlaceSaveOnASmallDisk_data();
+    void inPlaceSaveOnASmallDisk();
+    void saveMeetsAFaultAtOneMoment_data();
+    void saveMeetsAFaultAtOneMoment();
+    void accessListOfAFileSwappedIn();
+    void temporaryNameTooLong();
+    void renameReachesTheDisk_data();
+    void renameReachesTheDisk();
     void startWaitsForASaveInPlace();
     void lockHeldByAnother_data();
     void lockHeldByAnother();
@@ -399,8 +452,7 @@ void TestBackupDir::moveAsideWithoutNoReplace() {
 
     QProcess save;
     save.setProcessChannelMode(QProcess::ForwardedChannels);
-    save.start(QStringLiteral(OSTREVAN_NORENAMEAT2),
-               {QStringLiteral(OSTREVAN_SAVEONCE), dir.path()});
+    save.start(helper(OSTREVAN_NORENAMEAT2), {helper(OSTREVAN_SAVEONCE), dir.path()});
     QVERIFY(save.waitForFinished(30 * 1000));
     QCOMPARE(save.exitStatus(), QProcess::NormalExit);
     if (save.exitCode() == 3)
@@ -428,7 +480,7 @@ void TestBackupDir::saveWithStandardInputClosed() {
         QCOMPARE(::chmod(QFile::encodeName(site.dir().path()).constData(), 0700), 0);
 
     QProcess save;
-    save.setProgram(QStringLiteral(OSTREVAN_SAVEONCE));
+    save.setProgram(helper(OSTREVAN_SAVEONCE));
     save.setArguments({site.dir().path()});
     save.setProcessChannelMode(QProcess::ForwardedChannels);
     user.runAsUser(save);
@@ -540,6 +592,9 @@ void TestBackupDir::readOnlyDirectory_data() {
         << QByteArray("not JSON") << 0666 << false << false << true;
     QTest::newRow("a file with a second name stays, the save is dropped")
         << old << 0644 << true << true << false;
+    // No save of the program's, whole or cut short, comes near 8 MiB.
+    QTest::newRow("a file larger than 8 MiB stays, the save is dropped")
+        << QByteArray(8 * 1024 * 1024 + 1, ' ') << 0644 << true << false << false;
     QTest::newRow("no file, and none can be made: the save is dropped")
         << QByteArray() << 0 << true << false << false;
 }
@@ -612,10 +667,10 @@ void TestBackupDir::inPlaceSaveWithoutRoom() {
     QTemporaryDir temporary;
     const QString disk = temporary.filePath(QStringLiteral("disk"));
     QVERIFY(QDir().mkdir(disk));
-    // 64 KiB, all but the old record's page taken by another file.
+    // 8 MiB, all but the old record's page taken by another file.
     if (fullDisk) {
         QVERIFY2(::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0,
-                         "size=64k,mode=0755") == 0,
+                         "size=8m,mode=0755") == 0,
                  std::strerror(errno));
     }
     const auto unmount = qScopeGuard([&] {
@@ -734,9 +789,9 @@ void TestBackupDir::killedInPlaceSave() {
 
     for (int round = 0; round < 6; ++round) {
         QProcess loop;
-        loop.setProgram(QStringLiteral(OSTREVAN_SAVELOOP));
-        // Records of about ten megabytes: each write takes some milliseconds.
-        loop.setArguments({dir.path(), QString::number(10 * round + 1), QStringLiteral("1700000")});
+        loop.setProgram(helper(OSTREVAN_SAVELOOP));
+        // Records of about six megabytes: each write takes some milliseconds.
+        loop.setArguments({dir.path(), QString::number(10 * round + 1), QStringLiteral("1000000")});
         loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         user.runAsUser(loop);
         loop.start();
@@ -754,7 +809,7 @@ void TestBackupDir::killedInPlaceSave() {
         const std::optional<QStringList> values = decodeBackup(left);
         if (values && !values->isEmpty()) {
             const int number = values->first().toInt();
-            QVERIFY2(left == encodeBackup(testing::loopRecord(number, 1700000)) ||
+            QVERIFY2(left == encodeBackup(testing::loopRecord(number, 1000000)) ||
                          left == encodeBackup(testing::loopRecord(number, 16)),
                      "a killed save left a record mixed from two");
         }
@@ -861,9 +916,13 @@ void TestBackupDir::groupOfReplacedFile() {
 }
 
 void TestBackupDir::anotherUsersLinkIsNotFollowed_data() {
-    QTest::addColumn<QString>("linkOwner"); // "saver", "root" or "other"
+    QTest::addColumn<QString>("linkOwner"); // "saver", "root", "other" or "saver, second name"
     QTest::addColumn<bool>("expectedFollowed");
     QTest::newRow("the saver's own link") << QStringLiteral("saver") << true;
+    // Another user may make a second name for any link where the kernel does not protect hard
+    // links (fs.protected_hardlinks 0).
+    QTest::newRow("a second name (a hard link) of the saver's own private link: not followed")
+        << QStringLiteral("saver, second name") << false;
     QTest::newRow("root's link") << QStringLiteral("root") << true;
     QTest::newRow("another user's link: not followed, replaced by the save")
         << QStringLiteral("other") << false;
@@ -889,11 +948,16 @@ void TestBackupDir::anotherUsersLinkIsNotFollowed() {
     const QString secretPath = privateDir.filePath(QStringLiteral("own.txt"));
     QVERIFY(layPrivateRecordBesideSharedFolder(saver, temporary.path(), secretText));
     const QString link = shared.filePath(fileName);
-    QVERIFY(QFile::link(secretPath, link));
-    const uid_t owner = linkOwner == QStringLiteral("saver")  ? saver.uid()
-                        : linkOwner == QStringLiteral("root") ? 0
-                                                              : otherUser;
-    QCOMPARE(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+    const bool secondName = linkOwner == QStringLiteral("saver, second name");
+    const QString made = secondName ? privateDir.filePath(QStringLiteral("own-link")) : link;
+    QVERIFY(QFile::link(secretPath, made));
+    const uid_t owner = linkOwner.startsWith(QStringLiteral("saver")) ? saver.uid()
+                        : linkOwner == QStringLiteral("root")         ? 0
+                                                                      : otherUser;
+    QCOMPARE(::lchown(QFile::encodeName(made).constData(), owner, owner), 0);
+    if (secondName)
+        QCOMPARE(::link(QFile::encodeName(made).constData(), QFile::encodeName(link).constData()),
+                 0);
 
     const std::optional<bool> saved =
         saver.save(shared, RLIM_INFINITY, nullptr, {QStringLiteral("--restored")});
@@ -1087,25 +1151,93 @@ void TestBackupDir::specialFileAtTheName() {
     QVERIFY(ostrevan::unreadableBackupInPlace(dir));
 }
 
-// After one run as root (under sudo, say) the file belongs to root and is read-only for the user:
-// each later save by the user is dropped, and says why.
+void TestBackupDir::failedSaveSaysWhy_data() {
+    QTest::addColumn<bool>("readOnlyMount"); // else root's file, read-only for the user
+    QTest::addColumn<QString>("expectedWhy");
+    // After one run as root (under sudo, say) the file belongs to root and is read-only for the
+    // user: each later save by the user is dropped, and says why.
+    QTest::newRow("root's file, read-only for the user")
+        << false
+        << QStringLiteral("the file is read-only for this user (it belongs to user 0, "
+                          "mode 0644); remove it or make it writable to save again");
+    // Neither removing the file nor a change of its mode would help there.
+    QTest::newRow("a file system mounted read-only")
+        << true << QStringLiteral("the file system that holds the file is mounted read-only");
+}
+
 void TestBackupDir::failedSaveSaysWhy() {
+    QFETCH(bool, readOnlyMount);
+    QFETCH(QString, expectedWhy);
     if (geteuid() != 0)
-        QSKIP("only root can lay out root's file");
+        QSKIP("only root can lay out root's file and mount a disk");
     const OtherUser nobody;
     QVERIFY(nobody.found());
     QTemporaryDir temporary;
     const QDir dir(temporary.path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    if (readOnlyMount)
+        QVERIFY2(::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=1m,mode=0777") == 0,
+                 std::strerror(errno));
+    const auto unmount = qScopeGuard([&] {
+        if (readOnlyMount)
+            ::umount2(folder.constData(), MNT_DETACH);
+    });
     QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(encodeBackup(defaultRecord()))}, dir));
     QVERIFY(nobody.own(dir.path()));
     QCOMPARE(::chmod(QFile::encodeName(dir.filePath(fileName)).constData(), 0644), 0);
+    if (readOnlyMount) {
+        QVERIFY(nobody.own(dir.filePath(fileName)));
+        QVERIFY2(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) ==
+                     0,
+                 std::strerror(errno));
+    }
 
     QString why;
     const std::optional<bool> saved = nobody.save(dir, RLIM_INFINITY, &why);
     QVERIFY(saved);
     QCOMPARE(*saved, false);
-    QVERIFY2(why.contains(QStringLiteral("read-only for this user (it belongs to user 0")),
-             qPrintable(why));
+    QVERIFY2(why.contains(expectedWhy), qPrintable(why));
+    QCOMPARE(listing(dir), QStringList{fileEntry(fileName, encodeBackup(defaultRecord()))});
+}
+
+void TestBackupDir::renameReachesTheDisk_data() {
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QStringList>("expectedCalls");
+    const QString rename = QStringLiteral("rename");
+    const QString sync = QStringLiteral("fsync of the folder");
+    QTest::newRow("a record replaced")
+        << QString::fromLatin1(encodeBackup(defaultRecord())) << QStringList{rename, sync};
+    QTest::newRow("an unreadable file moved aside, then replaced")
+        << QStringLiteral("not JSON") << QStringList{rename, sync, rename, sync};
+}
+
+// A rename is on the disk once its folder is flushed: a power cut right after a save, or after a
+// move aside, must not bring the old name back.
+void TestBackupDir::renameReachesTheDisk() {
+    QFETCH(QString, old);
+    QFETCH(QStringList, expectedCalls);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed (scripts/setup.sh --tests installs it)");
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    QVERIFY(lay(dir, {fileName + u'=' + old}, dir));
+    const std::optional<QByteArray> calls =
+        tracedSave(dir, QStringLiteral("rename,renameat,renameat2,fsync,fdatasync"), nullptr);
+    if (!calls)
+        QSKIP("strace cannot trace here (ptrace refused)");
+    QCOMPARE(contentOf(dir.filePath(fileName)), encodeBackup(testing::loopRecord(2, 16)));
+
+    QStringList order;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + u'>';
+    for (const QByteArray& line : calls->split('\n')) {
+        const QString call = QString::fromLatin1(line);
+        if (call.startsWith(QStringLiteral("rename")))
+            order << QStringLiteral("rename");
+        else if (call.startsWith(QStringLiteral("fsync(")) &&
+                 call.section(u'<', 1).startsWith(folder))
+            order << QStringLiteral("fsync of the folder");
+    }
+    QCOMPARE(order, expectedCalls);
 }
 
 void TestBackupDir::chainOfLinks_data() {
@@ -1314,9 +1446,65 @@ void TestBackupDir::temporaryFileIsPrivateUntilTheRename() {
     QCOMPARE(int(after.st_mode & 07777), expectedMode);
 }
 
-// On ext2, which reserves no room (fallocate unsupported), full, in a folder that takes no new
-// file: a longer record is dropped before its first byte, and the old record stays whole.
-void TestBackupDir::inPlaceSaveWithoutRoomOnExt2() {
+// Fills the disk as root until users have `left` blocks of it (a large file, then files of one
+// block each, which take exactly one), or until nothing more goes in when left is -1.
+bool fillDisk(const QDir& dir, int left) {
+    const QByteArray path = QFile::encodeName(dir.path());
+    const auto available = [&path] {
+        struct statvfs room {};
+        return ::statvfs(path.constData(), &room) == 0 ? qint64(room.f_bavail) : -1;
+    };
+    const QByteArray block(1024, 'x');
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    while ((left < 0 || available() > left + 16) && filler.write(block) == block.size()) {
+    }
+    filler.close();
+    for (int i = 0; left >= 0 && available() > left; ++i) {
+        QFile one(dir.filePath(QStringLiteral("one-%1").arg(i)));
+        if (!one.open(QIODevice::WriteOnly) || one.write(block) != block.size())
+            return false;
+    }
+    return left < 0 || available() == left;
+}
+
+void TestBackupDir::inPlaceSaveOnASmallDisk_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("options"); // of mkfs
+    QTest::addColumn<int>("imageMiB");
+    QTest::addColumn<int>("leftFree"); // blocks left to users; -1: the disk filled
+    QTest::addColumn<bool>("expectedSaved");
+    const QStringList ext2{QStringLiteral("-q"),   QStringLiteral("-F"), QStringLiteral("-b"),
+                           QStringLiteral("1024"), QStringLiteral("-m"), QStringLiteral("0")};
+    // The old record (1,020 bytes), the new one (361,506 bytes, past ext2's double-indirect
+    // blocks) and 4 MiB: 4,451 blocks of 1 KiB.
+    QTest::newRow("ext2, 1 KiB blocks, a block short of old + new + 4 MiB: dropped")
+        << QStringLiteral("ext2") << ext2 << 8 << 4450 << false;
+    QTest::newRow("ext2, 1 KiB blocks, old + new + 4 MiB free: written")
+        << QStringLiteral("ext2") << ext2 << 8 << 4451 << true;
+    // Root's reserved blocks are no room for another user.
+    QTest::newRow("ext2, full but for root's reserved half, saved by an ordinary user: dropped")
+        << QStringLiteral("ext2") << (ext2.mid(0, 5) << QStringLiteral("50")) << 12 << 0 << false;
+    // Copy-on-write: overwriting a block takes a new one. Where data and metadata share the
+    // disk, a full one still shows 1.6 MiB free.
+    const QStringList btrfs{QStringLiteral("-q"), QStringLiteral("-f")};
+    QTest::newRow("btrfs, full: dropped") << QStringLiteral("btrfs") << btrfs << 128 << -1 << false;
+    QTest::newRow("btrfs, data and metadata mixed, full: dropped")
+        << QStringLiteral("btrfs") << (btrfs + QStringList{QStringLiteral("--mixed")}) << 32 << -1
+        << false;
+}
+
+// A disk of its own, nearly full, and the user's record in a folder that takes no new file: the
+// save in place is written only where the free room holds the old record, the new one and a
+// margin besides, and otherwise dropped before its first byte, the old record whole; the next
+// save with room is written.
+void TestBackupDir::inPlaceSaveOnASmallDisk() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, options);
+    QFETCH(int, imageMiB);
+    QFETCH(int, leftFree);
+    QFETCH(bool, expectedSaved);
     const OtherUser user;
     if (geteuid() != 0 || !user.found())
         QSKIP("only root can mount a small disk");
@@ -1325,41 +1513,156 @@ void TestBackupDir::inPlaceSaveWithoutRoomOnExt2() {
     const QString disk = temporary.filePath(QStringLiteral("disk"));
     QVERIFY(QDir().mkdir(disk));
     QFile imageFile(image);
-    QVERIFY(imageFile.open(QIODevice::WriteOnly) && imageFile.resize(1024 * 1024));
+    QVERIFY(imageFile.open(QIODevice::WriteOnly) && imageFile.resize(imageMiB * 1024 * 1024));
     imageFile.close();
-    if (QProcess::execute(QStringLiteral("mkfs.ext2"),
-                          {QStringLiteral("-q"), QStringLiteral("-F"), image}) != 0 ||
+    if (QProcess::execute(QStringLiteral("mkfs.") + type, options + QStringList{image}) != 0 ||
         QProcess::execute(QStringLiteral("mount"),
                           {QStringLiteral("-o"), QStringLiteral("loop"), image, disk}) != 0)
-        QSKIP("no ext2 disk can be made and mounted here (mkfs.ext2, loop devices)");
+        QSKIP(qPrintable(QStringLiteral("no %1 disk can be made and mounted here (mkfs.%1, loop "
+                                        "devices)")
+                             .arg(type)));
     const auto unmount =
         qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
     const QDir dir(disk);
     const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
-    const QStringList larger{QStringLiteral("--variety-length"), QStringLiteral("1300")};
+    const QByteArray larger = encodeBackup(testing::loopRecord(2, 60000));
+    const QStringList options60000{QStringLiteral("--variety-length"), QStringLiteral("60000")};
     QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
-    {
-        QFile filler(dir.filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        while (filler.write(QByteArray(1024, 'x')) > 0 && filler.flush()) {
-        }
-    }
+    QVERIFY(fillDisk(dir, leftFree));
     QVERIFY(user.own(dir.filePath(fileName)) && user.own(temporary.path()) && user.own(dir.path()));
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
     QString why;
-    const std::optional<bool> withoutRoom = user.save(dir, RLIM_INFINITY, &why, larger);
-    QFile::remove(dir.filePath(QStringLiteral("filler")));
+    const std::optional<bool> saved = user.save(dir, RLIM_INFINITY, &why, options60000);
     const QByteArray afterwards = contentOf(dir.filePath(fileName));
-    const std::optional<bool> withRoom = user.save(dir, RLIM_INFINITY, nullptr, larger);
+    for (const QString& name : dir.entryList({QStringLiteral("filler"), QStringLiteral("one-*")}))
+        QVERIFY(QFile::remove(dir.filePath(name))); // root may, in a folder it cannot write
+    ::sync();                                       // btrfs gives the room back once it commits
+    const std::optional<bool> withRoom = user.save(dir, RLIM_INFINITY, nullptr, options60000);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 
-    QVERIFY2(withoutRoom, "the save as another user did not run");
-    QCOMPARE(*withoutRoom, false);
-    QVERIFY2(why.contains(QStringLiteral("no room")), qPrintable(why));
-    QCOMPARE(afterwards, old);
+    QVERIFY2(saved, "the save as another user did not run");
+    QVERIFY2(*saved == expectedSaved, qPrintable(why));
+    if (!expectedSaved)
+        QVERIFY2(why.contains(QStringLiteral("no room")), qPrintable(why));
+    QCOMPARE(afterwards, expectedSaved ? larger : old);
     QVERIFY(withRoom && *withRoom);
-    QCOMPARE(contentOf(dir.filePath(fileName)), encodeBackup(testing::loopRecord(2, 1300)));
+    QCOMPARE(contentOf(dir.filePath(fileName)), larger);
+}
+
+void TestBackupDir::saveMeetsAFaultAtOneMoment_data() {
+    QTest::addColumn<QString>("fault"); // faults_saveshim's OSTREVAN_SHIM
+    QTest::addColumn<bool>("inPlace");  // in a folder that takes no new file, else replaced
+    QTest::addColumn<bool>("expectedSaved");
+    QTest::addColumn<QString>("expectedWhy"); // part of what a dropped save says
+    const QString none;
+    QTest::newRow("no locks on this file system: written in place")
+        << QStringLiteral("no-locks") << true << true << none;
+    QTest::newRow("no locks on this file system: replaced")
+        << QStringLiteral("no-locks") << false << true << none;
+    QTest::newRow("the temporary file removed before its lock: another one is made")
+        << QStringLiteral("temporary-gone") << false << true << none;
+    QTest::newRow("the file gone between the look and the open: dropped, saying so")
+        << QStringLiteral("open-fails") << true << false
+        << QStringLiteral("nor write it in place: No such file or directory");
+    QTest::newRow("a flush failing half-way through a write in place: the old record put back")
+        << QStringLiteral("flush-fails") << true << false
+        << QStringLiteral("No space left on device; the old content is back");
+}
+
+// What a file system or another process does at one moment of a save, brought about by
+// faults_saveshim: the save goes on where it can, and where it cannot it says so and leaves the
+// old record whole.
+void TestBackupDir::saveMeetsAFaultAtOneMoment() {
+    QFETCH(QString, fault);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, expectedSaved);
+    QFETCH(QString, expectedWhy);
+    const OtherUser user;
+    if (!user.found())
+        QSKIP("no user without root's privileges to save as");
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    const ReadOnlyDirectory site(user, old);
+    QVERIFY(site.made());
+    if (!inPlace)
+        QCOMPARE(::chmod(QFile::encodeName(site.dir().path()).constData(), 0700), 0);
+
+    QProcess save;
+    save.setProgram(helper(OSTREVAN_SAVESHIM));
+    save.setArguments({site.dir().path()});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OSTREVAN_SHIM"), fault);
+    save.setProcessEnvironment(environment);
+    user.runAsUser(save);
+    save.start();
+    QString why;
+    const std::optional<bool> saved = OtherUser::finishedSave(save, &why);
+    QVERIFY2(saved, "the save as another user did not run");
+    QVERIFY2(*saved == expectedSaved, qPrintable(why));
+    QVERIFY2(why.contains(expectedWhy), qPrintable(why));
+    QCOMPARE(listing(site.dir()),
+             QStringList{fileEntry(
+                 fileName, expectedSaved ? encodeBackup(testing::loopRecord(2, 16)) : old)});
+}
+
+// Another user renames their own file, whose access-control list names them, over the user's
+// file while the save runs (in a folder both may write): the new file takes no list from the file
+// that came in its place, and its group and others get nothing, as where a list cannot be copied.
+void TestBackupDir::accessListOfAFileSwappedIn() {
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QByteArray path = QFile::encodeName(dir.filePath(fileName));
+    const QByteArray theirs = QFile::encodeName(dir.filePath(QStringLiteral("theirs")));
+    QVERIFY(lay(dir, {fileName + QStringLiteral("={}"), QStringLiteral("theirs={}")}, dir));
+    QCOMPARE(::chmod(path.constData(), 0640), 0);
+    // The kernel's form: user::rw-, user:12345:rw-, group::r--, mask::rw-, other::---.
+    const QByteArray list = QByteArray::fromHex("02000000"
+                                                "01000600ffffffff"
+                                                "0200060039300000"
+                                                "04000400ffffffff"
+                                                "10000600ffffffff"
+                                                "20000000ffffffff");
+    if (::setxattr(theirs.constData(), "system.posix_acl_access", list.constData(),
+                   size_t(list.size()), 0) != 0)
+        QSKIP("this file system keeps no access-control lists");
+    if (geteuid() == 0)
+        QCOMPARE(::chown(theirs.constData(), 12345, 12345), 0);
+    const WriteStep swapThenWrite = [&](QIODevice& file, const QByteArray& bytes) {
+        return ::rename(theirs.constData(), path.constData()) == 0 &&
+               file.write(bytes) == bytes.size();
+    };
+
+    QVERIFY(writeFileAtomically(QFile::decodeName(path), QByteArray("{}"), swapThenWrite));
+    QByteArray copied(256, '\0');
+    QCOMPARE(::getxattr(path.constData(), "system.posix_acl_access", copied.data(),
+                        size_t(copied.size())),
+             ssize_t(-1));
+    struct stat after {};
+    QCOMPARE(::lstat(path.constData(), &after), 0);
+    QCOMPARE(int(after.st_mode & 07777), 0600);
+    QCOMPARE(after.st_uid, ::geteuid());
+}
+
+// In a folder whose path is so long that the temporary file's name no longer fits in a path
+// (4,096 bytes) while the file's own does, no temporary file can be made: the save is dropped,
+// saying why, and the file is not written in place for that.
+void TestBackupDir::temporaryNameTooLong() {
+    const QTemporaryDir temporary;
+    QString path = temporary.path();
+    while (path.size() < 4060)
+        path += u'/' + QString(std::min<qsizetype>(200, 4060 - path.size() - 1), u'a');
+    QCOMPARE(path.size(), 4060);
+    QVERIFY(QDir().mkpath(path));
+    const QDir dir(path);
+    const QByteArray old = encodeBackup(testing::loopRecord(1, 16));
+    QVERIFY(lay(dir, {fileName + u'=' + QString::fromLatin1(old)}, dir));
+
+    QString why;
+    QVERIFY(!writeFileAtomically(dir.filePath(fileName), encodeBackup(defaultRecord()), &why));
+    QVERIFY2(why.contains(QStringLiteral("cannot make a temporary file beside it: File name too "
+                                         "long")),
+             qPrintable(why));
+    QCOMPARE(listing(dir), QStringList{fileEntry(fileName, old)});
 }
 
 // A start beside a save in place, which holds its lock while the file reads as no record: the
@@ -1441,39 +1744,17 @@ void TestBackupDir::inPlaceWriteReachesTheDiskInOrder() {
         QSKIP("strace is not installed (scripts/setup.sh --tests installs it)");
     const ReadOnlyDirectory site(user, encodeBackup(testing::loopRecord(1, 16)));
     QVERIFY(site.made());
-    QTemporaryDir logDir;
-    const QString log = logDir.filePath(QStringLiteral("calls"));
-    QVERIFY(user.own(logDir.path()));
-
-    QProcess traced;
-    traced.setProgram(QStringLiteral("strace"));
-    traced.setArguments({QStringLiteral("-o"), log, QStringLiteral("-y"), QStringLiteral("-e"),
-                         QStringLiteral("trace=pwrite64,write,fsync,fdatasync,ftruncate"),
-                         QStringLiteral(OSTREVAN_SAVEONCE), site.dir().path()});
-    traced.setProcessChannelMode(QProcess::ForwardedChannels);
-    // LeakSanitizer cannot run under a tracer: in the sanitizer build the saver would fail at
-    // its exit for that alone.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0")
-                                           : sanitizer + QStringLiteral(":detect_leaks=0"));
-    traced.setProcessEnvironment(environment);
-    user.runAsUser(traced);
-    traced.start();
-    QVERIFY(traced.waitForFinished(60 * 1000));
-    QFile calls(log);
-    if (traced.exitCode() != 0 && !calls.exists())
+    const std::optional<QByteArray> calls =
+        tracedSave(site.dir(), QStringLiteral("pwrite64,write,fsync,fdatasync,ftruncate"), &user);
+    if (!calls)
         QSKIP("strace cannot trace here (ptrace refused)");
-    QCOMPARE(traced.exitCode(), 0);
     QCOMPARE(contentOf(site.path()), encodeBackup(testing::loopRecord(2, 16)));
 
     // The calls on the record's file (strace -y names each descriptor's file; the sanitizer build's
     // runtime writes elsewhere too), each as its name, a one-byte write with the byte it writes;
     // writes in a row as one.
-    QVERIFY(calls.open(QIODevice::ReadOnly));
     QStringList order;
-    for (const QByteArray& line : calls.readAll().split('\n')) {
+    for (const QByteArray& line : calls->split('\n')) {
         const QString call = QString::fromLatin1(line);
         QString name = call.section(u'(', 0, 0);
         const QString descriptor = call.section(u'(', 1).section(u'>', 0, 0);

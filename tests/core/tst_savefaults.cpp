@@ -262,7 +262,7 @@ class TestSaveFaults : public QObject {
   private Q_SLOTS:
     void failedSaveLeavesDirectoryAsItWas_data();
     void failedSaveLeavesDirectoryAsItWas();
-    void inPlaceSaveStoppedPartWayReadsAsNoRecord();
+    void inPlaceSaveStoppedPartWayPutsTheOldBack();
     void killedSaveLeavesOneWholeRecord_data();
     void killedSaveLeavesOneWholeRecord();
 };
@@ -304,9 +304,9 @@ void TestSaveFaults::failedSaveLeavesDirectoryAsItWas() {
 }
 
 // Where the directory takes no new file the save writes over the old record. Two records of the
-// same length, the write stopped half-way: the file must not read as a record made of the new
-// first half and the old second one, which the start would restore without a word.
-void TestSaveFaults::inPlaceSaveStoppedPartWayReadsAsNoRecord() {
+// same length, the write stopped half-way: the old record is put back, never a record made of the
+// new first half and the old second one, which the start would restore without a word.
+void TestSaveFaults::inPlaceSaveStoppedPartWayPutsTheOldBack() {
     const QTemporaryDir temporary;
     const QDir dir(temporary.path());
     const BackupValues oldValues = testing::loopRecord(1, 3000);
@@ -329,13 +329,7 @@ void TestSaveFaults::inPlaceSaveStoppedPartWayReadsAsNoRecord() {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!saved);
-    QCOMPARE(listing(dir).size(), 1); // written in place: no temporary file
-    const std::optional<QStringList> restored = loadBackup(dir);
-    const auto asList = [](const BackupValues& values) {
-        return QStringList(values.begin(), values.end());
-    };
-    QVERIFY2(!restored || *restored == asList(oldValues) || *restored == asList(newValues),
-             "a save stopped part-way left a record mixed from two");
+    QCOMPARE(listing(dir), QStringList{fileEntry(backupFileName(), old)}); // no temporary file
 }
 
 void TestSaveFaults::killedSaveLeavesOneWholeRecord_data() {
