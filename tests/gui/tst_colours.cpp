@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <algorithm>
@@ -163,34 +164,97 @@ QImage pictureOf(QWidget* window) {
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The window's picture with and without the part's text, compared in the text's region. Where
-// the text cannot go (a panel's caption, on the window's plain background), what it stands on is
-// the colour that most of its region has.
-Shown shownBy(QWidget* part, QWidget* window) {
-    const QImage with = pictureOf(window);
-    const qreal scale = with.devicePixelRatio();
-    const QRect logical = textRegion(part, window);
-    const QRect region(logical.topLeft() * scale, logical.size() * scale);
-    if (!with.rect().contains(region))
-        return {};
+// Each part's text, the colour it is drawn in, its contrast in the default palette, and what
+// it stands on as the style paints it: in the default palette, on a light desktop (whose own
+// colours stay) and on one too dark for the window's colours (the default palette's grey).
+// Linux's style shades the buttons and the panels; Windows' (under Wine) draws flat panels
+// and its own light buttons, on Wine's lighter default grey.
+struct Part {
+    const char* name;
+    const char* objectName;
+    QColor glyph;
+    double minimum;
+    QRgb onDefault;
+    QRgb onLight;
+    QRgb onDark;
+};
+#ifdef Q_OS_WIN
+const Part parts[] = {
+    {"result area black on wheat", "textResult", Qt::black, 15.98, 0xf5deb3, 0xf5deb3, 0xf5deb3},
+    {"button caption darkgreen", "施肥技术", QColor(0, 100, 0), 7.12, 0xffffff, 0xffffff, 0xffffff},
+    {"panel caption blue (field)", "field_frame", Qt::blue, 7.47, 0xf5f5f5, 0xffffdc, 0xefefef},
+    {"panel caption blue (buttons)", "function_frame", Qt::blue, 7.47, 0xf5f5f5, 0xffffdc,
+     0xefefef},
+    {"field caption red", "labelN", Qt::red, 3.38, 0xf5f5f5, 0xffffdc, 0xefefef},
+    {"planting caption red", "label花生品种", Qt::red, 3.38, 0xf5f5f5, 0xffffdc, 0xefefef},
+    {"rotation caption entry red", "label轮作品种", Qt::red, 3.38, 0xf5f5f5, 0xffffdc, 0xefefef},
+    {"sponsor line red on white", "fund_label", Qt::red, 3.99, 0xffffff, 0xffffff, 0xffffff},
+};
+#else
+const Part parts[] = {
+    {"result area black on wheat", "textResult", Qt::black, 15.98, 0xf5deb3, 0xf5deb3, 0xf5deb3},
+    {"button caption darkgreen", "施肥技术", QColor(0, 100, 0), 7.12, 0xfafafa, 0xfefef7, 0xfafafa},
+    {"panel caption blue (field)", "field_frame", Qt::blue, 7.47, 0xefefef, 0xffffdc, 0xefefef},
+    {"panel caption blue (buttons)", "function_frame", Qt::blue, 7.47, 0xefefef, 0xffffdc,
+     0xefefef},
+    {"field caption red", "labelN", Qt::red, 3.38, 0xececec, 0xfcfcd9, 0xececec},
+    {"planting caption red", "label花生品种", Qt::red, 3.38, 0xececec, 0xfcfcd9, 0xececec},
+    {"rotation caption entry red", "label轮作品种", Qt::red, 3.38, 0xececec, 0xfcfcd9, 0xececec},
+    {"sponsor line red on white", "fund_label", Qt::red, 3.99, 0xffffff, 0xffffff, 0xffffff},
+};
+#endif
+
+// The window on one desktop as it paints itself, with its texts and without those that can go,
+// and where each part's text stands in the pictures' pixels. One window serves every part.
+struct Painted {
+    QImage with;
     QImage without;
-    if (removeText(part)) {
-        without = pictureOf(window);
-    } else {
+    QHash<QString, QRect> regions;
+    QSet<QString> textRemoved;
+};
+
+Painted paint(WindowFixture& f) {
+    Painted painted;
+    QWidget* window = f.window.get();
+    painted.with = pictureOf(window);
+    const qreal scale = painted.with.devicePixelRatio();
+    for (const Part& part : parts) {
+        const QString name = QString::fromUtf8(part.objectName);
+        QWidget* widget = f.find(name);
+        if (!widget)
+            continue;
+        const QRect logical = textRegion(widget, window);
+        painted.regions.insert(name, QRect(logical.topLeft() * scale, logical.size() * scale));
+        if (removeText(widget))
+            painted.textRemoved.insert(name);
+    }
+    painted.without = pictureOf(window);
+    return painted;
+}
+
+// The glyph's pixel that stands out most from what is behind it in the part's region: the
+// picture without the text, or where the text cannot go (a panel's caption, on the window's plain
+// background) the colour that most of the region has.
+Shown shownIn(const Painted& painted, const QString& part) {
+    const QRect region = painted.regions.value(part);
+    if (region.isEmpty() || !painted.with.rect().contains(region))
+        return {};
+    QImage without = painted.without;
+    if (!painted.textRemoved.contains(part)) {
         QHash<QRgb, int> counts;
         for (int y = region.top(); y <= region.bottom(); ++y)
             for (int x = region.left(); x <= region.right(); ++x)
-                ++counts[with.pixel(x, y)];
-        const auto most = std::max_element(counts.cbegin(), counts.cend());
-        without = QImage(with.size(), QImage::Format_RGB32);
-        without.fill(most.key());
+                ++counts[painted.with.pixel(x, y)];
+        without.fill(std::max_element(counts.cbegin(), counts.cend()).key());
     }
     Shown shown;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x) {
-            const double here = contrast(with.pixel(x, y), without.pixel(x, y));
+            const QRgb glyph = painted.with.pixel(x, y);
+            const QRgb behind = without.pixel(x, y);
+            const double here = contrast(glyph, behind);
             if (here > shown.contrast)
-                shown = {with.pixel(x, y) & RGB_MASK, without.pixel(x, y) & RGB_MASK, here};
+                shown = {glyph & RGB_MASK, behind & RGB_MASK, here};
         }
     return shown;
 }
@@ -208,6 +272,8 @@ class TestColours : public QObject {
 
   private:
     QPalette defaultPalette_;
+    // The window's pictures on each desktop, by desktop and whether it was switched to while open.
+    QHash<int, Painted> painted_;
 };
 
 void TestColours::initTestCase() {
@@ -226,34 +292,6 @@ void TestColours::namedTextsReadOnEveryPalette_data() {
     QTest::addColumn<double>("minimum");
     QTest::addColumn<QColor>("background");
 
-    // Each part's text, the colour it is drawn in, its contrast in the default palette and what
-    // it stands on there (the button's face and the panels' background are the style's shades of
-    // the palette's colour) and on a light desktop, whose own colours stay.
-    struct Part {
-        const char* name;
-        const char* objectName;
-        QColor glyph;
-        double minimum;
-        QColor background;
-        QColor backgroundOnLight;
-    };
-    const Part parts[] = {
-        {"result area black on wheat", "textResult", Qt::black, 15.98, QColor(0xf5deb3),
-         QColor(0xf5deb3)},
-        {"button caption darkgreen", "施肥技术", QColor(0, 100, 0), 7.12, QColor(0xfafafa),
-         QColor(0xfefef7)},
-        {"panel caption blue (field)", "field_frame", Qt::blue, 7.47, QColor(0xefefef),
-         QColor(0xffffdc)},
-        {"panel caption blue (buttons)", "function_frame", Qt::blue, 7.47, QColor(0xefefef),
-         QColor(0xffffdc)},
-        {"field caption red", "labelN", Qt::red, 3.38, QColor(0xececec), QColor(0xfcfcd9)},
-        {"planting caption red", "label花生品种", Qt::red, 3.38, QColor(0xececec),
-         QColor(0xfcfcd9)},
-        {"rotation caption entry red", "label轮作品种", Qt::red, 3.38, QColor(0xececec),
-         QColor(0xfcfcd9)},
-        {"sponsor line red on white", "fund_label", Qt::red, 3.99, QColor(0xffffff),
-         QColor(0xffffff)},
-    };
     const struct {
         const char* name;
         Desktop desktop;
@@ -272,7 +310,9 @@ void TestColours::namedTextsReadOnEveryPalette_data() {
             QTest::addRow("%s: %s", desktop.name, part.name)
                 << desktop.desktop << desktop.switchedWhileOpen
                 << QString::fromUtf8(part.objectName) << part.glyph << part.minimum
-                << (desktop.desktop == Desktop::Light ? part.backgroundOnLight : part.background);
+                << QColor(desktop.desktop == Desktop::Default ? part.onDefault
+                          : desktop.desktop == Desktop::Light ? part.onLight
+                                                              : part.onDark);
 }
 
 void TestColours::namedTextsReadOnEveryPalette() {
@@ -288,16 +328,18 @@ void TestColours::namedTextsReadOnEveryPalette() {
                              : desktop == Desktop::MidGrey      ? midGreyPalette()
                              : desktop == Desktop::HighContrast ? highContrastPalette()
                                                                 : defaultPalette_;
-    if (!switchedWhileOpen)
-        QApplication::setPalette(palette);
-    WindowFixture f;
-    if (switchedWhileOpen)
-        QApplication::setPalette(palette);
-    QWidget* widget = f.find(part);
-    QVERIFY(widget);
-    QCoreApplication::processEvents();
-
-    const Shown shown = shownBy(widget, f.window.get());
+    const int key = int(desktop) * 2 + int(switchedWhileOpen);
+    if (!painted_.contains(key)) {
+        if (!switchedWhileOpen)
+            QApplication::setPalette(palette);
+        WindowFixture f;
+        if (switchedWhileOpen)
+            QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+        painted_.insert(key, paint(f));
+    }
+    QVERIFY2(painted_[key].regions.contains(part), "the part is not in the window");
+    const Shown shown = shownIn(painted_[key], part);
     qInfo("%s: glyph %s on %s, contrast %.4f", qPrintable(part),
           qPrintable(QColor(shown.glyph).name()), qPrintable(QColor(shown.background).name()),
           shown.contrast);
