@@ -193,6 +193,8 @@ void TestBackup::decodeBackup_data() {
         << QByteArray("{\"a\": \"\xc3\xa9\"}") << readAs({unit(0xe9)});
     QTest::newRow("raw UTF-8 of four bytes, the lowest")
         << QByteArray("{\"a\": \"\xf0\x90\x80\x80\"}") << readAs({unit(0xd800) + unit(0xdc00)});
+    QTest::newRow("escapes in capital hexadecimal")
+        << QByteArray(R"({"a": "\u82B1\u751F\u00CA"})") << readAs({QStringLiteral("花生Ê")});
     QTest::newRow("escaped NUL survives")
         << QByteArray(R"({"a": "x\u0000y"})") << readAs({u'x' + unit(0) + u'y'});
     QTest::newRow("values that are not strings")
@@ -274,6 +276,10 @@ void TestBackup::decodeBackup_data() {
     QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"a\": \"\xff\xfe\"}") << unreadable;
     QTest::newRow("escape of an unknown letter") << QByteArray(R"({"a": "\x41"})") << unreadable;
     QTest::newRow("short unicode escape") << QByteArray(R"({"a": "\u41"})") << unreadable;
+    QTest::newRow("unicode escape with a letter past f")
+        << QByteArray(R"({"a": "\u00g1", "b": "2"})") << unreadable;
+    QTest::newRow("unicode escape with a letter past F")
+        << QByteArray(R"({"a": "\u00G1", "b": "2"})") << unreadable;
     QTest::newRow("overlong UTF-8") << QByteArray("{\"a\": \"\xc0\xaf\"}") << unreadable;
     QTest::newRow("surrogate written in UTF-8")
         << QByteArray("{\"a\": \"\xed\xa0\x80\"}") << unreadable;
