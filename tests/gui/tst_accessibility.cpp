@@ -597,15 +597,19 @@ void TestAccessibility::failedCheckIsToldAsItHappens_data() {
     QTest::addColumn<QString>("entryName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("focused"); // the entry the check gives the focus to
+    QTest::addColumn<bool>("byWindow");   // left by a switch to another window and back, not Tab
     QTest::newRow("area x1") << "field_area"
                              << "x1"
-                             << "field_area";
+                             << "field_area" << false;
     QTest::newRow("a sowing date of nine characters") << "播种日期"
                                                       << "2026-3-01"
-                                                      << "播种日期";
+                                                      << "播种日期" << false;
     QTest::newRow("an empty peanut variety") << "花生品种"
                                              << ""
-                                             << "花生品种";
+                                             << "花生品种" << false;
+    QTest::newRow("area x1, by the window switch") << "field_area"
+                                                   << "x1"
+                                                   << "field_area" << true;
 }
 
 // Leaving an entry by Tab with a value its check fails: a screen reader hears the value removed
@@ -614,6 +618,7 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     QFETCH(QString, entryName);
     QFETCH(QString, typed);
     QFETCH(QString, focused);
+    QFETCH(bool, byWindow);
     if (!AccessibilityEvents::canRecord())
         QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
     WindowFixture f;
@@ -623,7 +628,17 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     WindowFixture::typeInto(entry, typed);
     QTRY_VERIFY(entry->hasFocus());
     AccessibilityEvents events;
-    QTest::keyClick(entry, Qt::Key_Tab);
+    if (byWindow) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(f.focusSettled());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    } else {
+        QTest::keyClick(entry, Qt::Key_Tab);
+    }
     QTRY_VERIFY(f.focusSettled());
     QTRY_VERIFY(back->hasFocus());
     QCOMPARE(back->text(), QString());
