@@ -189,6 +189,7 @@ class TestAccessibility : public QObject {
     void resultAreaAnswersEveryOffsetAtOnce_data();
     void resultAreaAnswersEveryOffsetAtOnce();
     void resultAreaLinesHoldTheirOffsets();
+    void resultAreaEditsAndStyles();
     void failedCheckIsToldAsItHappens_data();
     void failedCheckIsToldAsItHappens();
     void newAnswerIsToldWithTheCaretAtItsStart();
@@ -591,6 +592,42 @@ void TestAccessibility::resultAreaLinesHoldTheirOffsets() {
     QVERIFY(breakRect.width() > 0);
     QCOMPARE(text->offsetAtPoint(breakRect.center()), lineBreak);
     QVERIFY(text->characterRect(text->characterCount()).isNull());
+}
+
+// The result area, which the user may edit, is edited by a screen reader as an entry is, and
+// tells the style of each piece of its text.
+void TestAccessibility::resultAreaEditsAndStyles() {
+    WindowFixture f;
+    QPlainTextEdit* area = f.ui->textResult;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(area);
+    QVERIFY(accessible && accessible->editableTextInterface() && accessible->textInterface());
+    // The welcome line, in style "tag": one run of 36-point bold.
+    int start = -1, end = -1;
+    const int count = accessible->textInterface()->characterCount();
+    QCOMPARE(accessible->textInterface()->attributes(3, &start, &end),
+             QStringLiteral("font-size:36pt;font-weight:700;"));
+    QCOMPARE(std::pair(start, end), std::pair(0, count));
+    accessible->setText(QAccessible::Value, QStringLiteral("花育𠀀号\nA"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育𠀀号\nA"));
+    accessible->editableTextInterface()->deleteText(2, 3);
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nA"));
+    accessible->editableTextInterface()->deleteText(1, 1);
+    accessible->editableTextInterface()->insertText(9, QStringLiteral("x"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nA"));
+    accessible->editableTextInterface()->insertText(5, QStringLiteral("x"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nAx"));
+    accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("大豆"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("大豆号\nAx"));
+    accessible->editableTextInterface()->deleteText(3, -1);
+    QCOMPARE(area->toPlainText(), QStringLiteral("大豆号"));
+    accessible->textInterface()->setSelection(0, 1, 3);
+    QCOMPARE(area->textCursor().selectedText(), QStringLiteral("豆号"));
+    accessible->textInterface()->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(1, 3));
+    QCOMPARE(accessible->textInterface()->selectionCount(), 1);
+    accessible->textInterface()->setCursorPosition(2);
+    QCOMPARE(accessible->textInterface()->selectionCount(), 0);
+    QCOMPARE(area->textCursor().position(), 2);
 }
 
 void TestAccessibility::failedCheckIsToldAsItHappens_data() {
