@@ -612,9 +612,8 @@ class AreaAccessible : public QAccessibleWidget,
                 starts.push_back(text.characterOf(block.position() + start));
             }
         }
+        // The first block begins the text, at 0.
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-        if (starts.empty() || starts.front() != 0)
-            starts.insert(starts.begin(), 0);
         parts_.setStarts(boundary, std::move(starts));
         return parts_;
     }

@@ -193,6 +193,7 @@ class TestAccessibility : public QObject {
     void resultAreaAnswersEveryOffsetAtOnce_data();
     void resultAreaAnswersEveryOffsetAtOnce();
     void resultAreaLinesHoldTheirOffsets();
+    void resultAreaEditsAndStyles();
     void failedCheckIsToldAsItHappens_data();
     void failedCheckIsToldAsItHappens();
     void newAnswerIsToldWithTheCaretAtItsStart();
@@ -700,19 +701,59 @@ void TestAccessibility::resultAreaLinesHoldTheirOffsets() {
     QVERIFY(text->characterRect(text->characterCount()).isNull());
 }
 
+// The result area, which the user may edit, is edited by a screen reader as an entry is, and
+// tells the style of each piece of its text.
+void TestAccessibility::resultAreaEditsAndStyles() {
+    WindowFixture f;
+    QPlainTextEdit* area = f.ui->textResult;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(area);
+    QVERIFY(accessible && accessible->editableTextInterface() && accessible->textInterface());
+    // The welcome line, in style "tag": one run of 36-point bold.
+    int start = -1, end = -1;
+    const int count = accessible->textInterface()->characterCount();
+    QCOMPARE(accessible->textInterface()->attributes(3, &start, &end),
+             QStringLiteral("font-size:36pt;font-weight:700;"));
+    QCOMPARE(std::pair(start, end), std::pair(0, count));
+    accessible->setText(QAccessible::Value, QStringLiteral("花育𠀀号\nA"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育𠀀号\nA"));
+    accessible->editableTextInterface()->deleteText(2, 3);
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nA"));
+    accessible->editableTextInterface()->deleteText(1, 1);
+    accessible->editableTextInterface()->insertText(9, QStringLiteral("x"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nA"));
+    accessible->editableTextInterface()->insertText(5, QStringLiteral("x"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("花育号\nAx"));
+    accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("大豆"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("大豆号\nAx"));
+    accessible->editableTextInterface()->deleteText(3, -1);
+    QCOMPARE(area->toPlainText(), QStringLiteral("大豆号"));
+    accessible->textInterface()->setSelection(0, 1, 3);
+    QCOMPARE(area->textCursor().selectedText(), QStringLiteral("豆号"));
+    accessible->textInterface()->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(1, 3));
+    QCOMPARE(accessible->textInterface()->selectionCount(), 1);
+    accessible->textInterface()->setCursorPosition(2);
+    QCOMPARE(accessible->textInterface()->selectionCount(), 0);
+    QCOMPARE(area->textCursor().position(), 2);
+}
+
 void TestAccessibility::failedCheckIsToldAsItHappens_data() {
     QTest::addColumn<QString>("entryName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("focused"); // the entry the check gives the focus to
+    QTest::addColumn<bool>("byWindow");   // left by a switch to another window and back, not Tab
     QTest::newRow("area x1") << "field_area"
                              << "x1"
-                             << "field_area";
+                             << "field_area" << false;
     QTest::newRow("a sowing date of nine characters") << "播种日期"
                                                       << "2026-3-01"
-                                                      << "播种日期";
+                                                      << "播种日期" << false;
     QTest::newRow("an empty peanut variety") << "花生品种"
                                              << ""
-                                             << "花生品种";
+                                             << "花生品种" << false;
+    QTest::newRow("area x1, by the window switch") << "field_area"
+                                                   << "x1"
+                                                   << "field_area" << true;
 }
 
 // Leaving an entry by Tab with a value its check fails: a screen reader hears the value removed
@@ -721,6 +762,7 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     QFETCH(QString, entryName);
     QFETCH(QString, typed);
     QFETCH(QString, focused);
+    QFETCH(bool, byWindow);
     if (!AccessibilityEvents::canRecord())
         QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
     WindowFixture f;
@@ -730,7 +772,17 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     WindowFixture::typeInto(entry, typed);
     QTRY_VERIFY(entry->hasFocus());
     AccessibilityEvents events;
-    QTest::keyClick(entry, Qt::Key_Tab);
+    if (byWindow) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(f.focusSettled());
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    } else {
+        QTest::keyClick(entry, Qt::Key_Tab);
+    }
     QTRY_VERIFY(f.focusSettled());
     QTRY_VERIFY(back->hasFocus());
     QCOMPARE(back->text(), QString());
