@@ -342,6 +342,7 @@ class TestBackupDir : public QObject {
     void saveMeetsAFaultAtOneMoment();
     void accessListOfAFileSwappedIn();
     void temporaryNameTooLong();
+    void fileMountedAtTheName();
     void renameReachesTheDisk_data();
     void renameReachesTheDisk();
     void startWaitsForASaveInPlace();
@@ -1198,6 +1199,31 @@ void TestBackupDir::failedSaveSaysWhy() {
     QCOMPARE(*saved, false);
     QVERIFY2(why.contains(expectedWhy), qPrintable(why));
     QCOMPARE(listing(dir), QStringList{fileEntry(fileName, encodeBackup(defaultRecord()))});
+}
+
+// A file mounted at the name (as a container may mount one) cannot be renamed over: the save is
+// dropped, saying why, and nothing is written into the mounted file.
+void TestBackupDir::fileMountedAtTheName() {
+    if (geteuid() != 0)
+        QSKIP("only root can mount a file");
+    const QTemporaryDir temporary;
+    const QDir dir(temporary.path());
+    const QString old = QString::fromLatin1(encodeBackup(testing::loopRecord(1, 16)));
+    QVERIFY(lay(dir, {fileName + u'=' + old, QStringLiteral("source=") + old}, dir));
+    const QByteArray name = QFile::encodeName(dir.filePath(fileName));
+    QVERIFY2(::mount(QFile::encodeName(dir.filePath(QStringLiteral("source"))).constData(),
+                     name.constData(), nullptr, MS_BIND, nullptr) == 0,
+             std::strerror(errno));
+    QString why;
+    const bool saved =
+        writeFileAtomically(dir.filePath(fileName), encodeBackup(defaultRecord()), &why);
+    ::umount2(name.constData(), MNT_DETACH);
+    QVERIFY(!saved);
+    QVERIFY2(why.contains(QStringLiteral("cannot put the new file in place: Device or resource "
+                                         "busy")),
+             qPrintable(why));
+    QCOMPARE(listing(dir), (QStringList{fileEntry(fileName, old.toLatin1()),
+                                        fileEntry(QStringLiteral("source"), old.toLatin1())}));
 }
 
 void TestBackupDir::renameReachesTheDisk_data() {
