@@ -31,12 +31,13 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
     # for the start-up's budget (bench/guard); the format check: clang-format of one version
     # (scripts/check-format.sh), which asks git for the files it checks; the backup file's tests:
-    # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 for a full
-    # file system without fallocate; the number test: the sources of a decimal-comma locale; the
-    # accessibility test: Qt's platform headers, through which it hears what a screen reader does.
+    # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 and
+    # mkfs.btrfs for nearly full disks of their own; the number test: the sources of a
+    # decimal-comma locale; the accessibility test: Qt's platform headers, through which it hears
+    # what a screen reader does.
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs locales
-               qt6-base-private-dev)
+               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs
+               btrfs-progs locales qt6-base-private-dev)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)

@@ -966,6 +966,8 @@ void TestBackupDir::anotherUsersLinkIsNotFollowed() {
     QVERIFY(!QFileInfo(link).isSymLink());
     QCOMPARE(contentOf(link), encodeBackup(expectedFollowed ? secret : testing::defaultRecord()));
     QCOMPARE(contentOf(secretPath), secretText.toLatin1());
+    // Another user's link is replaced; the saver's own that is not followed is kept aside.
+    QCOMPARE(QFileInfo(shared.filePath(keptAsideName(1))).isSymLink(), secondName);
 }
 
 // In a shared directory with the sticky bit only a file's owner may replace it: another user's
@@ -1128,6 +1130,7 @@ void TestBackupDir::specialFileAtTheName_data() {
     QTest::newRow("a FIFO no one writes to") << QStringLiteral("fifo");
     QTest::newRow("a link to a device") << QStringLiteral("device");
     QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
+    QTest::newRow("a link to a folder, with a slash at the end") << QStringLiteral("folder/");
 }
 
 // The start opens the name once, without waiting, and reads it only when what it opened is a
@@ -1142,6 +1145,8 @@ void TestBackupDir::specialFileAtTheName() {
         QCOMPARE(::mkfifo(path.constData(), 0600), 0);
     else if (kind == QStringLiteral("device"))
         QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+    else if (kind == QStringLiteral("folder/"))
+        QVERIFY(dir.mkdir(QStringLiteral("folder")) && ::symlink("folder/", path.constData()) == 0);
     else
         QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 &&
                 ::symlink(fifo.constData(), path.constData()) == 0);
