@@ -497,6 +497,15 @@ void TestAccessibility::entryRectanglesStandWhereTheCaretGoes() {
     const int count = accessible->characterCount();
     QCOMPARE(count, int(units.size()) - 1);
     QVERIFY(count + 1 >= tried);
+    // Asked once before the entry paints its new text, where it scrolls to show the caret at the
+    // end: the rectangles follow the scrolling.
+    accessible->characterRect(0);
+    entry->repaint();
+    const QRectF caretAtEnd = entry->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QRect last = accessible->characterRect(count - 1);
+    QVERIFY2(qAbs(entry->mapFromGlobal(last.topLeft()).x() + last.width() -
+                  caretAtEnd.center().x()) <= 1,
+             qPrintable(QString::number(caretAtEnd.center().x())));
     for (int offset = count; offset > count - tried; --offset) {
         accessible->setCursorPosition(offset);
         QCOMPARE(entry->cursorPosition(), units[offset]);
