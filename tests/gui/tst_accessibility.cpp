@@ -583,10 +583,10 @@ void TestAccessibility::readOnlyFieldOffersNoEditing() {
 
 void TestAccessibility::entryRectanglesStandWhereTheCaretGoes_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("first"); // the offsets tried, from first to the end
-    QTest::newRow("a short value") << "Dunmar 12" << 0;
-    QTest::newRow("a character of two units") << "花育𠀀号 A" << 0;
-    QTest::newRow("the end of a long value, scrolled") << longText(2000) << 1960;
+    QTest::addColumn<int>("tried"); // the offsets tried, from the end back
+    QTest::newRow("a short value") << "Dunmar 12" << 10;
+    QTest::newRow("a character of two units") << "花育𠀀号 A" << 7;
+    QTest::newRow("the end of a long value, scrolled") << longText(2000) << 40;
 }
 
 // Each character's rectangle begins where the entry puts its caret before it, and Qt's own hit
@@ -594,7 +594,7 @@ void TestAccessibility::entryRectanglesStandWhereTheCaretGoes_data() {
 // characters are shown, with the entry's alignment, margins and scrolling.
 void TestAccessibility::entryRectanglesStandWhereTheCaretGoes() {
     QFETCH(QString, text);
-    QFETCH(int, first);
+    QFETCH(int, tried);
     WindowFixture f;
     QLineEdit* entry = f.ui->花生品种;
     f.ui->花生品种V.set(text);
@@ -603,7 +603,17 @@ void TestAccessibility::entryRectanglesStandWhereTheCaretGoes() {
     const QList<int> units = characterUnits(text);
     const int count = accessible->characterCount();
     QCOMPARE(count, int(units.size()) - 1);
-    for (int offset = count; offset >= first; --offset) {
+    QVERIFY(count + 1 >= tried);
+    // Asked once before the entry paints its new text, where it scrolls to show the caret at the
+    // end: the rectangles follow the scrolling.
+    accessible->characterRect(0);
+    entry->repaint();
+    const QRectF caretAtEnd = entry->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QRect last = accessible->characterRect(count - 1);
+    QVERIFY2(qAbs(entry->mapFromGlobal(last.topLeft()).x() + last.width() -
+                  caretAtEnd.center().x()) <= 1,
+             qPrintable(QString::number(caretAtEnd.center().x())));
+    for (int offset = count; offset > count - tried; --offset) {
         accessible->setCursorPosition(offset);
         QCOMPARE(entry->cursorPosition(), units[offset]);
         entry->repaint(); // where the entry scrolls its text
@@ -623,6 +633,7 @@ void TestAccessibility::entryRectanglesStandWhereTheCaretGoes() {
         QCOMPARE(entry->cursorPositionAt(left + QPoint(1, 1)), units[offset]);
         QCOMPARE(entry->cursorPositionAt(left + QPoint(rect.width() - 2, 1)), units[offset + 1]);
         QCOMPARE(accessible->offsetAtPoint(rect.center()), offset);
+        QCOMPARE(accessible->offsetAtPoint(rect.topLeft()), offset); // its left edge is its own
         QCOMPARE(accessible->offsetAtPoint(rect.topLeft() - QPoint(0, 1)), -1); // above the text
     }
 }
@@ -727,6 +738,8 @@ void TestAccessibility::resultAreaEditsAndStyles() {
     QCOMPARE(area->toPlainText(), QStringLiteral("大豆号\nAx"));
     accessible->editableTextInterface()->deleteText(3, -1);
     QCOMPARE(area->toPlainText(), QStringLiteral("大豆号"));
+    accessible->textInterface()->setSelection(1, 0, 2); // a second selection: there is none
+    QCOMPARE(accessible->textInterface()->selectionCount(), 0);
     accessible->textInterface()->setSelection(0, 1, 3);
     QCOMPARE(area->textCursor().selectedText(), QStringLiteral("豆号"));
     accessible->textInterface()->selection(0, &start, &end);
