@@ -705,6 +705,10 @@ void TestAccessibility::resultAreaLinesHoldTheirOffsets() {
     }
     QVERIFY2(lines > 20, qPrintable(QString::number(lines)));
     QCOMPARE(walked, lines);
+    // A character is found from its left to its right edge.
+    const QRect first = text->characterRect(0);
+    QCOMPARE(text->offsetAtPoint(first.topLeft()), 0);
+    QCOMPARE(text->offsetAtPoint(first.topLeft() + QPoint(first.width() - 1, 0)), 0);
     // A point beside the end of a line is the line break's; the area's end has no rectangle.
     const QRect breakRect = text->characterRect(lineBreak);
     QVERIFY(breakRect.width() > 0);
