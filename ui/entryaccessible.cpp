@@ -225,27 +225,99 @@ class PaintCounter : public QObject {
     quint64 count_ = 0;
 };
 
-class EntryAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface {
+// What the entries' and the result area's text interfaces answer alike. Offsets count the
+// characters of the text as parts() gives it; the parts at, before and after an offset are those
+// of partsFor, which lays out lines and paragraphs where the widget has its own.
+class TextAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
   public:
-    explicit EntryAccessible(QLineEdit* entry)
-        : QAccessibleWidget(entry, QAccessible::EditableText), paints_(new PaintCounter(entry)) {}
+    explicit TextAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
-        // A read-only entry offers no editing at all, rather than editing that changes nothing.
-        if (type == QAccessible::EditableTextInterface && !entry()->isReadOnly())
+        // A read-only text offers no editing at all, rather than editing that changes nothing.
+        if (type == QAccessible::EditableTextInterface && !isReadOnly())
             return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value)
             return parts().text();
         return QAccessibleWidget::text(kind);
     }
+
+    // The text interface.
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    QString text(int start, int end) const override {
+        if (!span(start, end))
+            return QString();
+        return parts().mid(start, end);
+    }
+    int characterCount() const override { return parts().count(); }
+    void scrollToSubstring(int, int) override {}
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        if (!valid(offset, start, end))
+            return QString();
+        const TextParts& text = partsFor(boundary);
+        const TextSpan at = text.spanAt(offset, boundary);
+        if (at.start == 0)
+            return answer({0, 0}, start, end);
+        return answer(text.spanAt(at.start - 1, boundary), start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        if (!valid(offset, start, end))
+            return QString();
+        const TextParts& text = partsFor(boundary);
+        const TextSpan at = text.spanAt(offset, boundary);
+        if (at.end >= characterCount())
+            return answer({characterCount(), characterCount()}, start, end);
+        return answer(text.spanAt(at.end, boundary), start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        if (!valid(offset, start, end))
+            return QString();
+        return answer(partsFor(boundary).spanAt(offset, boundary), start, end);
+    }
+
+  protected:
+    virtual bool isReadOnly() const = 0;
+    // The text as the widget shows it, in characters.
+    virtual const TextParts& parts() const = 0;
+    virtual const TextParts& partsFor(QAccessible::TextBoundaryType) const { return parts(); }
+
+    // Takes the end of the text for -1; a span that does not lie in the text is none.
+    bool span(int start, int& end) const {
+        if (end == toTheEnd)
+            end = characterCount();
+        return start >= 0 && start <= end && end <= characterCount();
+    }
+    // Takes the caret's offset for -2; an offset outside the text answers nothing.
+    bool valid(int& offset, int* start, int* end) const {
+        if (offset == caretOffset)
+            offset = cursorPosition();
+        if (offset >= 0 && offset <= characterCount())
+            return true;
+        *start = *end = -1;
+        return false;
+    }
+    QString answer(TextSpan part, int* start, int* end) const {
+        *start = part.start;
+        *end = part.end;
+        return parts().mid(part.start, part.end);
+    }
+};
+
+class EntryAccessible : public TextAccessible {
+  public:
+    explicit EntryAccessible(QLineEdit* entry)
+        : TextAccessible(entry), paints_(new PaintCounter(entry)) {}
+
     void setText(QAccessible::Text kind, const QString& text) override {
         if (kind != QAccessible::Value || entry()->isReadOnly())
             return;
@@ -272,7 +344,6 @@ class EntryAccessible : public QAccessibleWidget,
         }
     }
     int selectionCount() const override { return entry()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
         if (index == 0)
             entry()->deselect();
@@ -288,15 +359,8 @@ class EntryAccessible : public QAccessibleWidget,
         if (position >= 0 && position <= parts().count())
             entry()->setCursorPosition(parts().unitOf(position));
     }
-    QString text(int start, int end) const override {
-        if (!span(start, end))
-            return QString();
-        return parts().mid(start, end);
-    }
-    int characterCount() const override { return parts().count(); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
     // The entry's text has one look throughout: one run over the whole of it.
     QString attributes(int offset, int* start, int* end) const override {
         *start = 0;
@@ -305,31 +369,6 @@ class EntryAccessible : public QAccessibleWidget,
             *start = *end = -1;
         return QString();
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                             int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        const TextSpan at = parts().spanAt(offset, boundary);
-        if (at.start == 0)
-            return answer({0, 0}, start, end);
-        return answer(parts().spanAt(at.start - 1, boundary), start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                            int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        const TextSpan at = parts().spanAt(offset, boundary);
-        if (at.end >= characterCount())
-            return answer({characterCount(), characterCount()}, start, end);
-        return answer(parts().spanAt(at.end, boundary), start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                         int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        return answer(parts().spanAt(offset, boundary), start, end);
-    }
-
     // The editable text interface: each edits exactly the span asked, in characters, and an
     // offset or span outside the text changes nothing.
     void deleteText(int start, int end) override {
@@ -353,10 +392,11 @@ class EntryAccessible : public QAccessibleWidget,
 
   private:
     QLineEdit* entry() const { return static_cast<QLineEdit*>(widget()); }
+    bool isReadOnly() const override { return entry()->isReadOnly(); }
 
     // The text as the entry shows it (for a password, its mask), in characters. The entry hands
     // out its text shared, so the text is the same as long as its address is.
-    const TextParts& parts() const {
+    const TextParts& parts() const override {
         const QString shown = entry()->displayText();
         if (shown.constData() != parts_.text().constData() ||
             shown.size() != parts_.text().size()) {
@@ -397,31 +437,10 @@ class EntryAccessible : public QAccessibleWidget,
         return *origin_;
     }
 
-    // Takes the end of the text for -1; a span that does not lie in the text is none.
-    bool span(int start, int& end) const {
-        if (end == toTheEnd)
-            end = characterCount();
-        return start >= 0 && start <= end && end <= characterCount();
-    }
     void select(int start, int end) {
         const int from = parts().unitOf(start);
         entry()->setSelection(from, parts().unitOf(end) - from);
     }
-    // Takes the caret's offset for -2; an offset outside the text answers nothing.
-    bool valid(int& offset, int* start, int* end) const {
-        if (offset == caretOffset)
-            offset = cursorPosition();
-        if (offset >= 0 && offset <= characterCount())
-            return true;
-        *start = *end = -1;
-        return false;
-    }
-    QString answer(TextSpan part, int* start, int* end) const {
-        *start = part.start;
-        *end = part.end;
-        return parts().mid(part.start, part.end);
-    }
-
     QPointer<PaintCounter> paints_;
     mutable TextParts parts_;
     mutable std::optional<LinePlaces> places_;
@@ -465,26 +484,10 @@ int EntryAccessible::offsetAtPoint(const QPoint& point) const {
 // sentence or word stops there) and which finds no character at any point. Its lines are the
 // lines as the area wraps them, each with the line break or the blanks that end it; its
 // paragraphs run from line break to line break.
-class AreaAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+class AreaAccessible : public TextAccessible {
   public:
-    explicit AreaAccessible(QPlainTextEdit* area)
-        : QAccessibleWidget(area, QAccessible::EditableText) {}
+    explicit AreaAccessible(QPlainTextEdit* area) : TextAccessible(area) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface && !area()->isReadOnly())
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value)
-            return parts().text();
-        return QAccessibleWidget::text(kind);
-    }
     void setText(QAccessible::Text kind, const QString& text) override {
         if (kind == QAccessible::Value && !area()->isReadOnly())
             area()->setPlainText(text);
@@ -510,7 +513,6 @@ class AreaAccessible : public QAccessibleWidget,
         }
     }
     int selectionCount() const override { return area()->textCursor().hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
         if (index != 0)
             return;
@@ -529,44 +531,10 @@ class AreaAccessible : public QAccessibleWidget,
         if (position >= 0 && position <= characterCount())
             area()->setTextCursor(cursorOver(position, position));
     }
-    QString text(int start, int end) const override {
-        if (!span(start, end))
-            return QString();
-        return parts().mid(start, end);
-    }
-    int characterCount() const override { return parts().count(); }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
     // The runs of one look: the pieces of the text in one style.
     QString attributes(int offset, int* start, int* end) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                             int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        const TextParts& text = partsFor(boundary);
-        const TextSpan at = text.spanAt(offset, boundary);
-        if (at.start == 0)
-            return answer({0, 0}, start, end);
-        return answer(text.spanAt(at.start - 1, boundary), start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                            int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        const TextParts& text = partsFor(boundary);
-        const TextSpan at = text.spanAt(offset, boundary);
-        if (at.end >= characterCount())
-            return answer({characterCount(), characterCount()}, start, end);
-        return answer(text.spanAt(at.end, boundary), start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                         int* end) const override {
-        if (!valid(offset, start, end))
-            return QString();
-        return answer(partsFor(boundary).spanAt(offset, boundary), start, end);
-    }
-
     // The editable text interface, as the entries'.
     void deleteText(int start, int end) override {
         if (!span(start, end) || start == end)
@@ -584,10 +552,11 @@ class AreaAccessible : public QAccessibleWidget,
 
   private:
     QPlainTextEdit* area() const { return static_cast<QPlainTextEdit*>(widget()); }
+    bool isReadOnly() const override { return area()->isReadOnly(); }
     QTextDocument* document() const { return area()->document(); }
 
     // The text in characters, found again after each change of the document.
-    const TextParts& parts() const {
+    const TextParts& parts() const override {
         if (document() != partsDocument_ || document()->revision() != partsRevision_) {
             partsDocument_ = document();
             partsRevision_ = document()->revision();
@@ -596,7 +565,7 @@ class AreaAccessible : public QAccessibleWidget,
         return parts_;
     }
     // The parts with the lines and paragraphs as the area lays them out now.
-    const TextParts& partsFor(QAccessible::TextBoundaryType boundary) const {
+    const TextParts& partsFor(QAccessible::TextBoundaryType boundary) const override {
         const TextParts& text = parts();
         if (boundary != QAccessible::LineBoundary && boundary != QAccessible::ParagraphBoundary)
             return text;
@@ -628,25 +597,6 @@ class AreaAccessible : public QAccessibleWidget,
         cursor.setPosition(parts().unitOf(start));
         cursor.setPosition(parts().unitOf(end), QTextCursor::KeepAnchor);
         return cursor;
-    }
-
-    bool span(int start, int& end) const {
-        if (end == toTheEnd)
-            end = characterCount();
-        return start >= 0 && start <= end && end <= characterCount();
-    }
-    bool valid(int& offset, int* start, int* end) const {
-        if (offset == caretOffset)
-            offset = cursorPosition();
-        if (offset >= 0 && offset <= characterCount())
-            return true;
-        *start = *end = -1;
-        return false;
-    }
-    QString answer(TextSpan part, int* start, int* end) const {
-        *start = part.start;
-        *end = part.end;
-        return parts().mid(part.start, part.end);
     }
 
     mutable TextParts parts_;
