@@ -21,58 +21,15 @@ namespace {
 // no list selection tells it); the list opens as by the mouse. Its children are those of
 // Qt's own: the list of crops (a window of its own, which a widget's interface would leave out)
 // and the text field.
-// The crop shown, as the box's own text: read through the text field's interface.
-class CropText : public QAccessibleTextInterface {
-  public:
-    explicit CropText(CropBox* box) : box_(box) {}
-
-    void selection(int index, int* start, int* end) const override {
-        field()->selection(index, start, end);
-    }
-    int selectionCount() const override { return field()->selectionCount(); }
-    void addSelection(int start, int end) override { field()->addSelection(start, end); }
-    void removeSelection(int index) override { field()->removeSelection(index); }
-    void setSelection(int index, int start, int end) override {
-        field()->setSelection(index, start, end);
-    }
-    int cursorPosition() const override { return field()->cursorPosition(); }
-    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return field()->text(start, end); }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                             int* end) const override {
-        return field()->textBeforeOffset(offset, boundary, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                            int* end) const override {
-        return field()->textAfterOffset(offset, boundary, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                         int* end) const override {
-        return field()->textAtOffset(offset, boundary, start, end);
-    }
-    int characterCount() const override { return field()->characterCount(); }
-    QRect characterRect(int offset) const override { return field()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return field()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { field()->scrollToSubstring(start, end); }
-    QString attributes(int offset, int* start, int* end) const override {
-        return field()->attributes(offset, start, end);
-    }
-
-  private:
-    QAccessibleTextInterface* field() const {
-        return QAccessible::queryAccessibleInterface(box_->lineEdit())->textInterface();
-    }
-    CropBox* box_;
-};
-
 class CropBoxAccessible : public QAccessibleWidget {
   public:
-    explicit CropBoxAccessible(CropBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox), text_(box) {}
+    explicit CropBoxAccessible(CropBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
+    // The crop shown, as the box's own text: the text field's interface, which lives as long as
+    // the field.
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(&text_);
+            return QAccessible::queryAccessibleInterface(box()->lineEdit())->textInterface();
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -124,8 +81,6 @@ class CropBoxAccessible : public QAccessibleWidget {
   private:
     static constexpr int listIndex = 0;
     static constexpr int fieldIndex = 1;
-
-    CropText text_;
 
     CropBox* box() const { return static_cast<CropBox*>(widget()); }
 };
