@@ -163,7 +163,6 @@ void CropBox::tellCrop(const QString& crop, TellsItself qt) {
         QAccessible::updateAccessibility(&focus);
     }
 #endif
-    Q_EMIT cropTold(crop);
 }
 
 void CropBox::hidePopup() {

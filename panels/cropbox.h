@@ -39,11 +39,6 @@ class CropBox : public QComboBox {
     void hidePopup() override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
-  Q_SIGNALS:
-    // A screen reader has been told the crop shown as the box's new value: once for each change,
-    // whether it came from a pick, the keys, the wheel or the program.
-    void cropTold(const QString& crop);
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

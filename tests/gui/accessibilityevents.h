@@ -20,7 +20,7 @@ struct AccessibilityEvent {
     QPointer<QObject> object;
     int position = -1; // where a text changed, or the caret moved to
     QString removed;   // the text removed
-    QString inserted;  // the text inserted
+    QString inserted;  // the text inserted, or the new value
 };
 
 class AccessibilityEvents {
@@ -68,8 +68,11 @@ class AccessibilityEvents {
         return events;
     }
     static void record(QAccessibleEvent* event) {
-        AccessibilityEvent copy{event->type(), event->object()};
+        AccessibilityEvent copy{event->type(), event->object(), -1, {}, {}};
         switch (event->type()) {
+        case QAccessible::ValueChanged:
+            copy.inserted = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+            break;
         case QAccessible::TextCaretMoved:
             copy.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
             break;

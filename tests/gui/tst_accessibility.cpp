@@ -360,20 +360,20 @@ void TestAccessibility::dropDownTellsEachChangeOfCrop_data() {
 }
 
 // Every change of the crop shown reaches a screen reader once, as the box's new value, however it
-// comes about; a pick that changes nothing tells nothing. (Qt delivers accessibility events only
-// where a screen reader has made them active, which the offscreen platform cannot: the box's
-// signal stands for them.)
+// comes about; a pick that changes nothing tells nothing.
 void TestAccessibility::dropDownTellsEachChangeOfCrop() {
     QFETCH(QString, before);
     QFETCH(QString, change);
     QFETCH(QStringList, told);
+    if (!AccessibilityEvents::canRecord())
+        QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
     WindowFixture f;
     CropBox* box = f.ui->轮作作物;
     f.ui->轮作作物V.set(before);
     box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(box->hasFocus());
     {
-        QSignalSpy listener(box, &CropBox::cropTold);
+        AccessibilityEvents events;
         if (change == QLatin1String("Down")) {
             QTest::keyClick(box, Qt::Key_Down);
         } else if (change == QLatin1String("list")) {
@@ -388,8 +388,9 @@ void TestAccessibility::dropDownTellsEachChangeOfCrop() {
             f.ui->轮作作物V.set(change);
         }
         QStringList toldCrops;
-        for (const QList<QVariant>& crop : listener)
-            toldCrops << crop.at(0).toString();
+        for (const AccessibilityEvent& event : events.events())
+            if (event.object == box && event.type == QAccessible::ValueChanged)
+                toldCrops << event.inserted;
         QCOMPARE(toldCrops, told);
     }
     const QString shown = told.isEmpty() ? before : told.last();
