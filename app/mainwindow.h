@@ -42,8 +42,8 @@ class 主界面 : public QFrame {
     void create_widgets();
 
     // The named operations of the menu entries and the buttons, each named as its caption (help and
-    // about as helptext and about). A click runs its entry's or button's operation, found in
-    // operationTable() below; each shows its topic (runTopic).
+    // about as helptext and about). A click runs its entry's or button's operation, found by
+    // operationOf() below; each shows its topic (runTopic).
     void 生长发育时期();
     void 营养特点();
     void helptext();
@@ -167,14 +167,9 @@ class 主界面 : public QFrame {
     QWidget* contents_ = nullptr;
 };
 
-// The named operation that each button and menu entry runs, in the order of Topic: the buttons
-// and the menu bar are bound through this table.
+// The named operation that each button and menu entry runs: the buttons and the menu bar are
+// bound through it.
 using TopicOperation = void (主界面::*)();
-struct OperationRow {
-    Topic topic;
-    TopicOperation operation;
-};
-const std::array<OperationRow, topicCount>& operationTable();
 TopicOperation operationOf(Topic topic);
 
 // Builds the main window object in the window, then sets the title and the size.

@@ -8,46 +8,47 @@
 
 namespace ostrevan {
 
-namespace {
-
-constexpr std::array<OperationRow, topicCount> operations{{
-    {Topic::选地整地, &主界面::选地整地},
-    {Topic::品种选择, &主界面::品种选择},
-    {Topic::轮作模式, &主界面::轮作模式},
-    {Topic::种植规格, &主界面::种植规格},
-    {Topic::种子用量, &主界面::种子用量},
-    {Topic::种子处理, &主界面::种子处理},
-    {Topic::播种技术, &主界面::播种技术},
-    {Topic::施肥技术, &主界面::施肥技术},
-    {Topic::除草技术, &主界面::除草技术},
-    {Topic::生长调控, &主界面::生长调控},
-    {Topic::水分管理, &主界面::水分管理},
-    {Topic::病虫防治, &主界面::病虫防治},
-    {Topic::及时收获, &主界面::及时收获},
-    {Topic::茎叶利用, &主界面::茎叶利用},
-    {Topic::生长发育时期, &主界面::生长发育时期},
-    {Topic::营养特点, &主界面::营养特点},
-    {Topic::helptext, &主界面::helptext},
-    {Topic::about, &主界面::about},
-}};
-
-// operationOf finds a topic's row by its place.
-static_assert([] {
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        if (operations[i].topic != Topic(i))
-            return false;
-    }
-    return true;
-}());
-
-} // namespace
-
-const std::array<OperationRow, topicCount>& operationTable() {
-    return operations;
-}
-
 TopicOperation operationOf(Topic topic) {
-    return operations[std::size_t(topic)].operation;
+    // Without a default, the compiler names a topic that has no case here.
+    switch (topic) {
+    case Topic::选地整地:
+        return &主界面::选地整地;
+    case Topic::品种选择:
+        return &主界面::品种选择;
+    case Topic::轮作模式:
+        return &主界面::轮作模式;
+    case Topic::种植规格:
+        return &主界面::种植规格;
+    case Topic::种子用量:
+        return &主界面::种子用量;
+    case Topic::种子处理:
+        return &主界面::种子处理;
+    case Topic::播种技术:
+        return &主界面::播种技术;
+    case Topic::施肥技术:
+        return &主界面::施肥技术;
+    case Topic::除草技术:
+        return &主界面::除草技术;
+    case Topic::生长调控:
+        return &主界面::生长调控;
+    case Topic::水分管理:
+        return &主界面::水分管理;
+    case Topic::病虫防治:
+        return &主界面::病虫防治;
+    case Topic::及时收获:
+        return &主界面::及时收获;
+    case Topic::茎叶利用:
+        return &主界面::茎叶利用;
+    case Topic::生长发育时期:
+        return &主界面::生长发育时期;
+    case Topic::营养特点:
+        return &主界面::营养特点;
+    case Topic::helptext:
+        return &主界面::helptext;
+    case Topic::about:
+        return &主界面::about;
+    }
+    return nullptr;
 }
 
 void 主界面::runTopic(Topic topic) {

@@ -5,23 +5,19 @@
 #include "ui/fonts.h"
 #include "ui/widgetparts.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtMath>
@@ -88,52 +84,6 @@ int threeLinesHigh(const QPlainTextEdit* area, const QString& characters) {
     return margins + qCeil(3 * line) + 1;
 }
 
-// F10 gives the menu bar the focus with its first entry lit: the arrows move along it, Return runs
-// the entry and Escape goes back, as after Alt. Qt goes back to the widget Alt left on its own;
-// here the bar, once no entry is lit while it has the focus, gives the focus back to the widget
-// F10 left.
-class MenuBarByF10 : public QObject {
-  public:
-    MenuBarByF10(QMenuBar* bar, QWidget* window) : QObject(bar), bar_(bar) {
-        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
-        connect(f10, &QShortcut::activated, this, &MenuBarByF10::open);
-        bar->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, this, [this] {
-                if (bar_->hasFocus() && !bar_->activeAction() && left_)
-                    left_->setFocus(Qt::MenuBarFocusReason);
-            });
-        if (event->type() == QEvent::FocusOut)
-            left_ = nullptr;
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    void open() {
-        if (bar_->hasFocus()) { // a second F10 closes it, as a second Alt does
-            bar_->setActiveAction(nullptr);
-            if (QWidget* back = left_)
-                back->setFocus(Qt::MenuBarFocusReason);
-            return;
-        }
-        QWidget* focus = QApplication::focusWidget();
-        bar_->setFocus(Qt::MenuBarFocusReason);
-        left_ = focus;
-        if (!bar_->actions().isEmpty())
-            bar_->setActiveAction(bar_->actions().first());
-    }
-
-    QMenuBar* bar_;
-    QPointer<QWidget> left_;
-};
-
-void openedByF10(QMenuBar* bar, QWidget* window) {
-    new MenuBarByF10(bar, window);
-}
-
 } // namespace
 
 // The panels keep their size and scroll where the window is smaller than they need, but the
@@ -174,8 +124,7 @@ QMenuBar* makeMenuBar(QMainWindow* window, const TopicHandler& run) {
     if (run)
         QObject::connect(quit, &QAction::triggered, window, &QWidget::close);
     window->setMenuBar(bar);
-    // F10 opens the menu bar for the keyboard, as in other desktop programs and as Alt does.
-    openedByF10(bar, window);
+    openMenuBarByF10(bar, window);
     return bar;
 }
 

@@ -11,11 +11,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -385,6 +388,48 @@ class FirstPaintWatcher : public QObject {
     std::function<void()> work_;
 };
 
+// F10 gives the menu bar the focus with its first entry lit: the arrows move along it, Return runs
+// the entry and Escape goes back, as after Alt. Qt goes back to the widget Alt left on its own;
+// here the bar, once no entry is lit while it has the focus, gives the focus back to the widget
+// F10 left.
+class MenuBarByF10 : public QObject {
+  public:
+    MenuBarByF10(QMenuBar* bar, QWidget* window) : QObject(bar), bar_(bar) {
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+        connect(f10, &QShortcut::activated, this, &MenuBarByF10::open);
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] {
+                if (bar_->hasFocus() && !bar_->activeAction() && left_)
+                    left_->setFocus(Qt::MenuBarFocusReason);
+            });
+        if (event->type() == QEvent::FocusOut)
+            left_ = nullptr;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void open() {
+        if (bar_->hasFocus()) { // a second F10 closes it, as a second Alt does
+            bar_->setActiveAction(nullptr);
+            if (QWidget* back = left_)
+                back->setFocus(Qt::MenuBarFocusReason);
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        bar_->setFocus(Qt::MenuBarFocusReason);
+        left_ = focus;
+        if (!bar_->actions().isEmpty())
+            bar_->setActiveAction(bar_->actions().first());
+    }
+
+    QMenuBar* bar_;
+    QPointer<QWidget> left_;
+};
+
 } // namespace
 
 QColor lightEnough(const QColor& background) {
@@ -494,6 +539,10 @@ QLineEdit* makeEntry(const QFont& font, int widthInCharacters, EntryWidth width)
 
 QPushButton* makeButton(const QString& caption) {
     return new FramedButton(caption);
+}
+
+void openMenuBarByF10(QMenuBar* bar, QWidget* window) {
+    new MenuBarByF10(bar, window);
 }
 
 void afterFirstPaint(QWidget* widget, std::function<void()> work) {

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -88,6 +89,10 @@ QPlainTextEdit* makeTextArea(QWidget* parent);
 // A push button whose keyboard focus shows as a clear frame inside its edge, pressed by Space,
 // Return or Enter while it has the focus.
 QPushButton* makeButton(const QString& caption);
+
+// F10 opens the menu bar for the keyboard with its first entry lit, as in other desktop programs
+// and as Alt does; a second F10 or Escape gives the focus back to where F10 found it.
+void openMenuBarByF10(QMenuBar* bar, QWidget* window);
 
 // Runs the work once, as soon as the event loop turns after the widget's first paint: work that
 // the first frame does not need waits until that frame is on the screen.

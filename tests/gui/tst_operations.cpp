@@ -71,10 +71,9 @@ void TestOperations::topicOperations() {
     QFETCH(Topic, topic);
     QFETCH(QString, text);
     QFETCH(bool, saves);
-    const auto& table = operationTable();
-    const auto bound = std::ranges::find(table, topic, &OperationRow::topic);
-    QVERIFY2(bound != table.end(), "the topic is bound to no operation");
-    QVERIFY2(bound->operation == operation, "the topic is bound to another operation");
+    const TopicOperation bound = operationOf(topic);
+    QVERIFY2(bound, "the topic is bound to no operation");
+    QVERIFY2(bound == operation, "the topic is bound to another operation");
     WindowFixture f;
     f.ui->field_areaV.set(QStringLiteral("12"));
     f.ui->CaV.set(QStringLiteral("3.5"));
@@ -86,7 +85,7 @@ void TestOperations::topicOperations() {
         }
     }
 
-    (f.ui->*bound->operation)();
+    (f.ui->*bound)();
     QCOMPARE(f.result(), text);
     QCOMPARE(f.hasSavedFile(), saves);
 }
