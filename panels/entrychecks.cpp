@@ -2,11 +2,28 @@
 
 #include "panels/textvalue.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 namespace ostrevan {
+
+namespace {
+
+// A screen reader presents a focus event only for an object other than the one it holds as
+// focused, and drops a focus that left and came back before it looked: a failed check's focus
+// returns to the entry that had it a moment before, and would go unheard. The entry takes the
+// focus as a new accessible object, so that the return is heard as the focus arriving in it.
+void focusAsNewObject(QWidget* entry) {
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
+    }
+    entry->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 void EntryChecks::attach(const std::function<Field(Input)>& fieldOf) {
     for (const InputRow& row : inputTable())
@@ -75,14 +92,14 @@ bool EntryChecks::eventFilter(QObject* watched, QEvent* event) {
 void EntryChecks::giveFocus(QWidget* target) {
     if (focusOutDepth_ == 0) {
         pending_ = nullptr;
-        target->setFocus(Qt::OtherFocusReason);
+        focusAsNewObject(target);
         return;
     }
     pending_ = target;
     QTimer::singleShot(0, this, [this] {
         if (QWidget* widget = pending_) {
             pending_ = nullptr;
-            widget->setFocus(Qt::OtherFocusReason);
+            focusAsNewObject(widget);
         }
     });
 }

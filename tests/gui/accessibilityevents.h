@@ -18,9 +18,10 @@
 struct AccessibilityEvent {
     QAccessible::Event type;
     QPointer<QObject> object;
-    int position = -1; // where a text changed, or the caret moved to
-    QString removed;   // the text removed
-    QString inserted;  // the text inserted, or the new value
+    int position = -1;      // where a text changed, or the caret moved to
+    QString removed;        // the text removed
+    QString inserted;       // the text inserted, or the new value
+    QAccessible::Id id = 0; // the accessible object the event is told of
 };
 
 class AccessibilityEvents {
@@ -68,7 +69,9 @@ class AccessibilityEvents {
         return events;
     }
     static void record(QAccessibleEvent* event) {
-        AccessibilityEvent copy{event->type(), event->object(), -1, {}, {}};
+        AccessibilityEvent copy{event->type(), event->object(), -1, {}, {}, 0};
+        if (QAccessibleInterface* accessible = event->accessibleInterface())
+            copy.id = QAccessible::uniqueId(accessible);
         switch (event->type()) {
         case QAccessible::ValueChanged:
             copy.inserted = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();

@@ -760,18 +760,19 @@ void TestAccessibility::failedCheckIsToldAsItHappens_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("focused"); // the entry the check gives the focus to
     QTest::addColumn<bool>("byWindow");   // left by a switch to another window and back, not Tab
+    QTest::addColumn<QString>("spoken");  // the name of the entry the focus comes back to
     QTest::newRow("area x1") << "field_area"
                              << "x1"
-                             << "field_area" << false;
+                             << "field_area" << false << "耕地面积(亩)";
     QTest::newRow("a sowing date of nine characters") << "播种日期"
                                                       << "2026-3-01"
-                                                      << "播种日期" << false;
+                                                      << "播种日期" << false << "花生播种日期";
     QTest::newRow("an empty peanut variety") << "花生品种"
                                              << ""
-                                             << "花生品种" << false;
+                                             << "花生品种" << false << "花生品种";
     QTest::newRow("area x1, by the window switch") << "field_area"
                                                    << "x1"
-                                                   << "field_area" << true;
+                                                   << "field_area" << true << "耕地面积(亩)";
 }
 
 // Leaving an entry by Tab with a value its check fails: a screen reader hears the value removed
@@ -781,6 +782,7 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     QFETCH(QString, typed);
     QFETCH(QString, focused);
     QFETCH(bool, byWindow);
+    QFETCH(QString, spoken);
     if (!AccessibilityEvents::canRecord())
         QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
     WindowFixture f;
@@ -790,6 +792,9 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     WindowFixture::typeInto(entry, typed);
     QTRY_VERIFY(entry->hasFocus());
     AccessibilityEvents events;
+    QAccessibleInterface* before = QAccessible::queryAccessibleInterface(back);
+    QVERIFY(before);
+    const QAccessible::Id idBefore = QAccessible::uniqueId(before);
     if (byWindow) {
         QWidget other;
         other.show();
@@ -817,6 +822,15 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     }
     QVERIFY2(typed.isEmpty() || removed >= 0, "no removal of the value told");
     QVERIFY2(focusBack >= 0, "the focus coming back is not told");
+    // A screen reader drops a focus event for the object it holds as focused: the entry comes
+    // back as a new object, the entry itself with its name.
+    const QAccessible::Id idBack = events.events()[focusBack].id;
+    QVERIFY2(idBack != idBefore, "the focus comes back to the object the screen reader holds");
+    QAccessibleInterface* after = QAccessible::accessibleInterface(idBack);
+    QVERIFY(after);
+    QCOMPARE(after->object(), back);
+    QCOMPARE(after->text(QAccessible::Name), spoken);
+    QCOMPARE(after->role(), QAccessible::EditableText);
     QVERIFY2(focusBack > focusAway && focusBack > removed,
              qPrintable(QStringLiteral("removed %1, away %2, back %3")
                             .arg(removed)
