@@ -8,19 +8,11 @@
 
 namespace ostrevan {
 
-// Replaces the file atomically, as README's section on the backup file tells: the new content
-// goes to a temporary file beside it (temporaryFileName), locked, flushed and renamed over the
-// file, so that a crash, a full disk or a failed write leaves the old content or the new one. A
-// link at the path is replaced, never written through; the new file is readable by the user alone
-// until the rename, and takes the old file's mode, group and access-control list only from a file
-// of the user's own; a file read-only for the user is not replaced. A relative path stays
-// relative (a working directory whose name is not valid UTF-8 has no absolute QString name).
-//
-// Where the file cannot be replaced but may be written (a read-only folder, another user's
-// writable file in a sticky one) it is written in place: only a readable regular file with one
-// name and no larger than largestRecordFile; only where the free room holds the old content, the
-// new one and a margin besides; under an exclusive lock; the first byte last, so a write stopped
-// part-way reads as no record; and a failed write puts the old content back.
+// Replaces the file atomically through a temporary file beside it (temporaryFileName), or,
+// where it cannot be replaced but may be written, writes it in place: what each promises (the
+// lock, the flushes, the rights the new file takes, when writing in place is allowed and how a
+// write stopped part-way reads) is docs/backup-file.md. A relative path stays relative (a working
+// directory whose name is not valid UTF-8 has no absolute QString name).
 //
 // Returns false, leaving the old file whole, when it cannot be written; why, when given, then
 // says why in a line for standard error.
