@@ -366,12 +366,13 @@ class Run:
 
     def find(self, role, name, within=None):
         """The one part of that role and name; none or several fail, saying what is there."""
-        import pyatspi
+        from gi.repository import Atspi
         found = self.find_all(role, name, within)
         if len(found) != 1:
             names = [node.name for node in self.find_all(role, None, within)]
-            self.fail(f"found {len(found)} {pyatspi.Role(role).value_nick} named {name!r}; "
-                      f"the {pyatspi.Role(role).value_nick} parts are named {names}")
+            kind = Atspi.role_get_name(role)
+            self.fail(f"found {len(found)} {kind} named {name!r}; the {kind} parts are named "
+                      f"{names}")
         return found[0]
 
     def entry(self, name):
@@ -402,10 +403,6 @@ class Run:
     def has_state(node, state):
         node.clear_cache()
         return node.getState().contains(state)
-
-    def result_text(self):
-        import pyatspi
-        return self.text_of(self.find(pyatspi.ROLE_TEXT, RESULT))
 
     def expect_result(self, passage):
         """Waits until the result area shows the passage, read through its text interface."""
@@ -499,8 +496,16 @@ class Run:
         if content:
             self.fail(f"the working folder is not empty: {content}")
 
+    def expect_no_result(self, passage):
+        """The result area does not show the passage yet, so that its showing is a change."""
+        import pyatspi
+        shown = self.text_of(self.find(pyatspi.ROLE_TEXT, RESULT))
+        if passage in shown:
+            self.fail(f"the result area shows {passage!r} already, before the action")
+
     def save_by(self, button, passage, line):
         """A click on a topic button: its answer shows and the inputs are saved."""
+        self.expect_no_result(passage)
         self.click(self.button(button))
         self.expect_backup(line)
         self.expect_result(passage)
@@ -673,6 +678,7 @@ def test_cropbox(run):
 
     def pick(crop):
         run.wait_for(list_open, "the crop list did not open")
+        run.expect_no_result(crop_notice(crop))
         run.click(run.find(pyatspi.ROLE_LIST_ITEM, crop, within=crop_list))
         run.expect_result(crop_notice(crop))
         run.wait_for(lambda: not list_open(), "the crop list did not close after the pick")
@@ -683,6 +689,7 @@ def test_cropbox(run):
     run.step = "wheel-over-crop"
     run.replace_text(CALCIUM, "zz")
     run.point_at_centre(name)
+    run.expect_no_result(crop_notice("玉米"))
     run.xdotool("click", "5")
     run.expect_result(crop_notice("玉米"))
     run.expect_text(CROP, "玉米")
@@ -743,8 +750,9 @@ def inner(argv):
     try:
         run.display = Display(scratch, "2560x1440x24")
         TESTS[test](run)
-    except Failure as failure:
-        print(f"FAIL [{test}/{run.step}]: {failure}", file=sys.stderr)
+    except Exception as failure:  # a Failure, or an error of the tools on the way
+        what = str(failure) if isinstance(failure, Failure) else repr(failure)
+        print(f"FAIL [{test}/{run.step}]: {what}", file=sys.stderr)
         run.keep_evidence()
         return 1
     finally:
