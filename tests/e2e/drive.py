@@ -248,6 +248,7 @@ class Run:
         self.app = None  # the program's process
         self.tree = None  # its application in the accessibility tree
         self.window = None  # its X window id
+        self.window_size = None  # as X gives it: 1200x600
         self.scale = 1.0  # X pixels per unit of the tree's extents
         self.env = {}
 
@@ -261,9 +262,13 @@ class Run:
         os.makedirs(self.picture_dir, exist_ok=True)
         stem = os.path.join(self.picture_dir, f"{self.test}-failed-{self.step}")
         if self.display is not None:
-            subprocess.run(["import", "-window", "root", stem + ".png"], capture_output=True,
-                           check=False, timeout=STEP_SECONDS)
+            # The window stands at the origin; its pop-ups (the crop list) lie inside its size.
+            crop = ["-crop", f"{self.window_size}+0+0", "+repage"] if self.window_size else []
+            subprocess.run(["import", "-window", "root", *crop, stem + ".png"],
+                           capture_output=True, check=False, timeout=STEP_SECONDS)
         if self.tree is not None:
+            from gi.repository import Atspi
+            Atspi.set_timeout(2000, 2000)  # a hung program leaves its tree unread, and soon
             try:
                 with open(stem + "-tree.txt", "w") as out:
                     out.write(describe(self.tree) + "\n")
@@ -331,7 +336,8 @@ class Run:
         values = dict(line.split("=") for line in geometry.split())
         if (values["X"], values["Y"]) != ("0", "0"):
             self.fail(f"the window stands at {values['X']},{values['Y']}, not at the origin")
-        if f"{values['WIDTH']}x{values['HEIGHT']}" != size:
+        self.window_size = f"{values['WIDTH']}x{values['HEIGHT']}"
+        if self.window_size != size:
             self.fail(f"the window is {values['WIDTH']}x{values['HEIGHT']}, not {size}")
         self.xdotool("windowfocus", "--sync", self.window)
         frame = self.find(pyatspi.ROLE_FRAME, "Ostrevan")
@@ -592,6 +598,7 @@ def test_hidpi(run):
             run.fail(f"{part.getRoleName()} {part.name!r} at {box}, not inside the window {window}")
     run.step = "last-button"
     run.save_by("茎叶利用", STEMS_AND_LEAVES, backup_line("50", "2.0", RICE))
+    run.step = "close-control"
     run.close_by_window_manager()
 
 
@@ -608,6 +615,7 @@ def test_small(run):
 
     run.step = "resize"
     run.xdotool("windowsize", "--sync", run.window, "640", "480")
+    run.window_size = "640x480"
 
     # Over the panels, just left of their vertical scroll bar, where the parts of the last column
     # stand; the drop-down, which the wheel would turn, lies further left.
@@ -660,6 +668,7 @@ def test_small(run):
     run.expect_text(AREA, "12")
     run.click(run.menu_entry("营养特点"))
     run.expect_backup(backup_line("12", "2.0", RICE))
+    run.step = "close-control"
     run.close_by_window_manager()
 
 
@@ -749,6 +758,11 @@ def inner(argv):
             os.remove(os.path.join(picture_dir, old))
     try:
         run.display = Display(scratch, "2560x1440x24")
+        import pyatspi  # noqa: F401  (loads the client library that Atspi below names)
+        from gi.repository import Atspi
+        # An answer of the program's may take longer than AT-SPI's default 0.8 s on a busy
+        # machine; a program that hangs still fails the step, later.
+        Atspi.set_timeout(STEP_SECONDS * 1000, START_SECONDS * 1000)
         TESTS[test](run)
     except Exception as failure:  # a Failure, or an error of the tools on the way
         what = str(failure) if isinstance(failure, Failure) else repr(failure)
