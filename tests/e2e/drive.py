@@ -11,8 +11,8 @@ backup file byte for byte, whether the process lives and its exit status.
 Usage: drive.py session|hidpi|small|cropbox PROGRAM WMDELETE PICTURE-DIR
   session  edit, check, save, close by the window manager's message, restart, restore, quit by menu
   hidpi    at scale factor 2 the window is whole: every part inside it, the last button working
-  small    at 640 x 480 the wheel brings the last button into sight; Ctrl+Tab and Ctrl+Shift+Tab
-           leave the result area as X sends those keys
+  small    at 640 x 480 the wheel scrolls the panels, over the drop-down too, and brings the last
+           button into sight; Ctrl+Tab and Ctrl+Shift+Tab leave the result area as X sends them
   cropbox  the crop box under a real pointer: the wheel over it, a press that a failed check
            refuses, a click that opens the list and a pick from it, a long press on its arrow
 
@@ -229,6 +229,12 @@ class Box:
     def inside(self, other):
         return (self.x >= other.x and self.y >= other.y and self.right <= other.right
                 and self.bottom <= other.bottom)
+
+    def overlap(self, other):
+        """The part both boxes cover, or None."""
+        x, y = max(self.x, other.x), max(self.y, other.y)
+        right, bottom = min(self.right, other.right), min(self.bottom, other.bottom)
+        return Box(x, y, right - x, bottom - y) if right > x and bottom > y else None
 
     def __str__(self):
         return f"{self.width}x{self.height}+{self.x}+{self.y}"
@@ -604,8 +610,9 @@ def test_hidpi(run):
 
 def test_small(run):
     """A window snapped to half of a small screen: 640 x 480. The panels do not fit; the wheel
-    over them, turned sideways and down, brings the last button, 茎叶利用, wholly into sight, as
-    large as in the full window, and a click on it shows its topic and saves. In the result area,
+    scrolls them, over the drop-down too, where it has no focus. Turned sideways and down, it
+    brings the last button, 茎叶利用, wholly into sight, as high as in the full window, and a
+    click on it shows its topic and saves. In the result area,
     Ctrl+Shift+Tab then goes back to that button and Ctrl+Tab on to the first entry, as X sends
     those keys."""
     import pyatspi
@@ -629,6 +636,23 @@ def test_small(run):
     down, across = shown(PANELS_DOWN), shown(PANELS_ACROSS)
     # The part of the panels in sight: left of the one scroll bar, above the other.
     in_sight = Box(across.x, down.y, down.x - across.x, across.y - down.y)
+
+    # A notch over the drop-down, which has no focus, scrolls the panels as anywhere else on
+    # them: the crop and the result area stay as they are.
+    run.step = "wheel-over-crop"
+    crop = run.find(pyatspi.ROLE_COMBO_BOX, CROP)
+    shown_part = run.extents(crop).overlap(in_sight)
+    if shown_part is None:
+        run.fail(f"the drop-down at {run.extents(crop)} is not in sight {in_sight}")
+    run.point_at(shown_part.x + shown_part.width // 2, shown_part.y + shown_part.height // 2)
+    before = run.extents(crop)
+    run.xdotool("click", "5")
+    run.wait_for(lambda: run.extents(crop).y < before.y,
+                 f"the panels did not scroll under the wheel (the drop-down stays at {before})")
+    run.expect_text(CROP, "水稻")
+    run.expect_result("欢迎使用")
+
+    run.step = "scroll"
     run.point_at(down.x - 20, down.y + 20)
     run.xdotool("click", "--repeat", "12", "--delay", "20", "7")
     run.xdotool("click", "--repeat", "12", "--delay", "20", "5")
