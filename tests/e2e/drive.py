@@ -456,7 +456,11 @@ class Run:
         box = self.extents(node)
         if box.width <= 0 or box.height <= 0:
             self.fail(f"{node.getRoleName()} {node.name!r} has no extents on the screen ({box})")
-        self.point_at(box.x + int(box.width * across), box.y + box.height // 2)
+        x, y = box.x + int(box.width * across), box.y + box.height // 2
+        width, height = (int(side) for side in self.window_size.split("x"))
+        if not (0 <= x < width and 0 <= y < height):  # the press would land outside the window
+            self.fail(f"{node.getRoleName()} {node.name!r} at {box}, outside the window")
+        self.point_at(x, y)
 
     def click(self, node, across=0.5):
         self.point_at_centre(node, across)
