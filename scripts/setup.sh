@@ -14,7 +14,8 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
 Set-up needs Debian 12 (bookworm) or a system derived from it: it installs Debian's packages with
 apt-get. Elsewhere install by hand CMake, Ninja, g++ 12 or later, Qt 6.4 or later (Core, Gui,
 Widgets, Test, with its translations), fontconfig's headers, nlohmann-json 3, a CJK font (Noto CJK),
-Python 3 with fontTools, and for the tests Xvfb, xdotool and ImageMagick; then build with
+Python 3 with fontTools, and for the tests Xvfb, xdotool, ImageMagick, D-Bus, at-spi2-core and
+pyatspi; then build with
     cmake -S . -B build -G Ninja && cmake --build build
 ELSEWHERE
     exit 1
@@ -27,17 +28,18 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk python3-fonttools
           qt6-translations-l10n xvfb x11-utils)
 if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
-    # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
-    # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
-    # for the start-up's budget (bench/guard); the format check: clang-format of one version
-    # (scripts/check-format.sh), which asks git for the files it checks; the backup file's tests:
-    # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 and
-    # mkfs.btrfs for nearly full disks of their own; the number test: the sources of a
-    # decimal-comma locale; the accessibility test: Qt's platform headers, through which it hears
-    # what a screen reader does.
-    packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
-               clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs
-               btrfs-progs locales qt6-base-private-dev)
+    # End-to-end: X input, the accessibility tree the tests find the window's parts in (a private
+    # D-Bus session, its accessibility bus and Python's AT-SPI client), pictures of a failure and
+    # the close-message helper; package: the .deb and its checks; .ci/run: clang with libFuzzer,
+    # llvm to symbolize sanitizer reports, and valgrind for the start-up's budget (bench/guard);
+    # the format check: clang-format of one version (scripts/check-format.sh), which asks git for
+    # the files it checks; the backup file's tests: strace, which watches the order of a save's
+    # writes and flushes, and mkfs.ext2 and mkfs.btrfs for nearly full disks of their own; the
+    # number test: the sources of a decimal-comma locale; the accessibility test: Qt's platform
+    # headers, through which it hears what a screen reader does.
+    packages+=(libx11-dev xauth xdotool dbus-daemon at-spi2-core python3-pyatspi imagemagick
+               appstream desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm valgrind
+               clang-format-14 git strace e2fsprogs btrfs-progs locales qt6-base-private-dev)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)
