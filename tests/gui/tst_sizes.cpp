@@ -257,7 +257,7 @@ void TestSizes::resultAreaSpansTheWindow() {
     WindowFixture f;
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
-    f.trigger(QStringLiteral("施肥技术"));
+    QVERIFY(f.trigger(QStringLiteral("施肥技术")));
     QApplication::processEvents();
 
     QPlainTextEdit* area = f.ui->textResult;
@@ -376,7 +376,7 @@ void TestSizes::resultAreaShowsThreeLines() {
     WindowFixture f;
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
-    f.trigger(QStringLiteral("病虫防治"));
+    QVERIFY(f.trigger(QStringLiteral("病虫防治")));
     QApplication::processEvents();
     QPlainTextEdit* area = f.ui->textResult;
     QVERIFY2(whyNotInSight(f, area->viewport()).isEmpty(),
@@ -417,7 +417,7 @@ void TestSizes::everyAdviceShowsThreeLinesWhereverScrolled() {
         const TopicAnswer answer = row.rule(inputOf(row));
         if (answer.action != TopicAnswer::Action::Show || answer.style == TextStyle::LargeBold)
             continue;
-        f.trigger(row.caption);
+        QVERIFY(f.trigger(row.caption));
         QApplication::processEvents();
         QVERIFY2(f.result().startsWith(answer.text.left(20)), qPrintable(row.caption));
         for (int value = 0; value <= bar->maximum(); ++value) {
@@ -441,12 +441,12 @@ void TestSizes::entryGivenFocusBackComesIntoSight() {
     f.window->resize(640, 480);
     QTRY_COMPARE(f.window->size(), QSize(640, 480));
     QApplication::processEvents();
-    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
+    QVERIFY(WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc")));
     QScrollArea* holder = holderOf(f);
     scrollIntoSight(holder, f.ui->生育天数);
     QVERIFY(!whyNotInSight(f, f.ui->field_area).isEmpty());
     const QPoint scrolled = holder->widget()->pos();
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->field_area->hasFocus());
     QVERIFY2(whyNotInSight(f, f.ui->field_area).isEmpty(),
              qPrintable(whyNotInSight(f, f.ui->field_area)));
@@ -454,7 +454,7 @@ void TestSizes::entryGivenFocusBackComesIntoSight() {
 
     scrollIntoSight(holder, f.ui->生育天数);
     QCOMPARE(holder->widget()->pos(), scrolled);
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(holder->widget()->pos(), scrolled);
 }
