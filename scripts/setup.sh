@@ -6,6 +6,8 @@
 #   scripts/setup.sh --tests   that, and the tools of every test tier (./test); builds everything
 #   scripts/setup.sh --ci      that, and the Windows release's tools: everything .ci/run's steps
 #                              need, installed in one step before the first of them
+#   scripts/setup.sh --qt-source  only Debian's deb-src line, from which the Windows release's
+#                              first build of its cross Qt fetches Qt's source (apt-get source)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +28,31 @@ fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk python3-fonttools
           qt6-translations-l10n xvfb x11-utils)
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+else
+    sudo=(false)
+fi
+
+if [ "${1:-}" = --qt-source ]; then
+    list=/etc/apt/sources.list.d/ostrevan-deb-src.sources
+    if [ "${sudo[*]}" = false ]; then
+        echo "Cannot add an apt source as a normal user without sudo: run this as root." >&2
+        exit 1
+    fi
+    "${sudo[@]}" tee "$list" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    "${sudo[@]}" apt-get update -qq
+    exit 0
+fi
+
 if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # End-to-end: X input, pictures and the close-message helper; package: the .deb and its
     # checks; .ci/run: clang with libFuzzer, llvm to symbolize sanitizer reports, and valgrind
@@ -42,13 +69,6 @@ fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)
     mapfile -t packages < <(printf '%s\n' "${packages[@]}" $windows_packages | sort -u)
-fi
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-    sudo=(sudo)
-else
-    sudo=(false)
 fi
 missing=()
 for package in "${packages[@]}"; do
