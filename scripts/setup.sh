@@ -61,10 +61,11 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # strace, which watches the order of a save's writes and flushes, and mkfs.ext2 and
     # mkfs.btrfs for nearly full disks of their own; the number test: the sources of a
     # decimal-comma locale; the accessibility test: Qt's platform headers, through which it hears
-    # what a screen reader does.
+    # what a screen reader does; the font test: DejaVu Sans, one of the families it compares
+    # (fontconfig takes it or one of several others).
     packages+=(libx11-dev xauth xdotool imagemagick appstream desktop-file-utils dpkg-dev file
                clang libclang-rt-14-dev llvm valgrind clang-format-14 git strace e2fsprogs
-               btrfs-progs locales qt6-base-private-dev)
+               btrfs-progs locales qt6-base-private-dev fonts-dejavu-core)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)
