@@ -95,17 +95,23 @@ find_window() { # SECONDS
     wait_for_window - "$1" 2>/dev/null && echo "$window"
 }
 
-# Waits until the window is drawn and has stopped changing: two pictures of it in a row, 0.2 s
-# apart, alike and of more than a few colours (a window mapped but not yet painted is one colour;
-# text drawn with its edges smoothed is many). A text cursor blinks every half second, so two
-# pictures in a row are alike between its blinks.
+# Waits until the window is drawn and has stopped changing: a picture of it, taken every 0.2 s,
+# that was seen before and has more than a few colours (a window mapped but not yet painted is one
+# colour; text drawn with its edges smoothed is many). The text cursor blinks, so its two
+# pictures alternate: a picture seen before, not only the one just before, counts.
 settle() { # WINDOW SECONDS
-    local deadline=$((SECONDS + $2)) previous="" current colours
+    local deadline=$((SECONDS + $2)) seen=" " current
     while [ "$SECONDS" -lt "$deadline" ]; do
-        current=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
-        colours=$(import -window "$1" -format '%k' info: 2>/dev/null || echo 0)
-        [ "$current" = "$previous" ] && [ "$colours" -gt 16 ] && return 0
-        previous=$current
+        if ! import -window "$1" "$scratch/settle.ppm" 2>/dev/null; then
+            sleep 0.2
+            continue
+        fi
+        current=$(md5sum <"$scratch/settle.ppm" | cut -d' ' -f1)
+        if [[ $seen == *" $current "* ]] &&
+            [ "$(identify -format '%k' "$scratch/settle.ppm")" -gt 16 ]; then
+            return 0
+        fi
+        seen+="$current "
         sleep 0.2
     done
     fail "the window's picture did not settle within $2 s"
