@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <cstring>
@@ -543,11 +544,31 @@ void TestRestore::failedSaveKeepsOldFile() {
 #endif
 }
 
+// A save that cannot be written is dropped; standard error says why, once for each reason.
 void TestRestore::saveIntoVanishedDirectoryIsDropped() {
     WindowFixture f;
     QVERIFY(f.dir.remove());
-    QVERIFY(press(f, QStringLiteral("茎叶利用")));
+#ifdef Q_OS_UNIX
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int standardError = dup(STDERR_FILENO);
+    QVERIFY(standardError >= 0);
+    QVERIFY(dup2(errors.handle(), STDERR_FILENO) >= 0);
+#endif
+    const bool pressed =
+        press(f, QStringLiteral("及时收获")) && press(f, QStringLiteral("茎叶利用"));
+#ifdef Q_OS_UNIX
+    std::fflush(stderr);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+#endif
+    QVERIFY(pressed);
     QVERIFY(f.result().contains(QStringLiteral("茎叶还田")));
+#ifdef Q_OS_UNIX
+    QVERIFY(errors.seek(0));
+    QCOMPARE(errors.readAll().count(": not saved: "), 1);
+#endif
 }
 
 // Started as the program starts, before the application object too.
