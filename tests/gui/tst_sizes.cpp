@@ -158,6 +158,7 @@ class TestSizes : public QObject {
     void panelsKeepTheirSize();
     void resultAreaSpansTheWindow_data();
     void resultAreaSpansTheWindow();
+    void partsStackWithoutGaps();
     void everyInputAndButtonComesIntoSight_data();
     void everyInputAndButtonComesIntoSight();
     void resultAreaShowsThreeLines_data();
@@ -294,6 +295,31 @@ void TestSizes::resultAreaSpansTheWindow() {
         }
     }
     QVERIFY(lines > 5);
+}
+
+// The sponsor line and the panels lie one under the other from the top of their column, with no
+// strip of background between them, and the frame under the menu bar takes no room.
+void TestSizes::partsStackWithoutGaps() {
+    WindowFixture f;
+    QCOMPARE(f.ui->height(), 0);
+    QWidget* sponsor = f.find(QStringLiteral("fund_label"));
+    QVERIFY(sponsor);
+    QLayout* column = sponsor->parentWidget()->layout();
+    QVERIFY(column);
+    int nextTop = 0;
+    int parts = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* part = column->itemAt(i)->widget();
+        if (!part || part->isHidden())
+            continue;
+        QVERIFY2(part->geometry().top() == nextTop, qPrintable(QStringLiteral("%1 at %2, not %3")
+                                                                   .arg(part->objectName())
+                                                                   .arg(part->geometry().top())
+                                                                   .arg(nextTop)));
+        nextTop = part->geometry().bottom() + 1;
+        ++parts;
+    }
+    QVERIFY(parts >= 4);
 }
 
 void TestSizes::everyInputAndButtonComesIntoSight_data() {
