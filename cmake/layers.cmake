@@ -1,16 +1,17 @@
-# The folders' libraries held to the layers, and their links written down for the layers test.
+# The folders' libraries' links written down for the layers test, and the rules on them that
+# concern Qt and files rather than the folders' order.
 #
-# Each library may link only folders below its own in ostrevan_folders, so the folders depend on
-# each other one way; a core folder's library links neither Qt's widgets nor its GUI (what it links
-# of the program is below it, and so core too, since the core folders come first); and a library
-# holds the files of its own folder only. A link that breaks one of these stops the configuration with the reason.
+# A core folder's library links neither Qt's widgets nor its GUI (what it links of the program
+# is below it, and so core too, since the core folders come first), and a library holds the files
+# of its own folder only: a library that breaks one of these stops the configuration with the
+# reason.
 #
 # layers.txt in the build tree says, for each folder from the lowest: the folder, its library,
-# core or widgets, and the folders its library links (PUBLIC and PRIVATE alike).
-# scripts/check-layers.sh reads it: a file may include the headers of its own folder and of
-# those, and nothing else of the program.
+# core or widgets, and the folders its library links (PUBLIC and PRIVATE alike), in the order of
+# ostrevan_folders. scripts/check-layers.sh, the layers test, reads it: each library may link only
+# folders below its own, and a file may include the headers of its own folder and of those it
+# links, and nothing else of the program.
 set(layers_text "")
-set(folders_below "")
 foreach(folder IN LISTS ostrevan_folders)
     set(library ostrevan_${folder})
     if(NOT TARGET ${library})
@@ -25,12 +26,7 @@ foreach(folder IN LISTS ostrevan_folders)
         set(kind core)
     endif()
     foreach(link IN LISTS links)
-        if(link MATCHES "^ostrevan_(.+)$" AND CMAKE_MATCH_1 IN_LIST ostrevan_folders AND
-           NOT CMAKE_MATCH_1 IN_LIST folders_below)
-            message(FATAL_ERROR "${library} links ${link}, which is not below it: the folders "
-                                "depend on each other one way, in the order of ostrevan_folders "
-                                "(CMakeLists.txt)")
-        elseif(kind STREQUAL core AND link MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
+        if(kind STREQUAL core AND link MATCHES "^Qt6::(Gui|Widgets|OpenGL|OpenGLWidgets)$")
             message(FATAL_ERROR "${library} is a core library, of QtCore only, but links ${link}")
         endif()
     endforeach()
@@ -49,13 +45,12 @@ foreach(folder IN LISTS ostrevan_folders)
 
     # What it links of the folders, lowest first.
     set(uses "")
-    foreach(below IN LISTS folders_below)
-        if(ostrevan_${below} IN_LIST links)
-            list(APPEND uses ${below})
+    foreach(used IN LISTS ostrevan_folders)
+        if(ostrevan_${used} IN_LIST links)
+            list(APPEND uses ${used})
         endif()
     endforeach()
     list(JOIN uses " " uses_text)
     string(APPEND layers_text "${folder} ${library} ${kind} ${uses_text}\n")
-    list(APPEND folders_below ${folder})
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layers.txt CONTENT "${layers_text}" @ONLY)

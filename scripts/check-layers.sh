@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Fails when a file of the program includes a header of a folder that its own folder's library
-# does not link, or when a folder's library links a folder that none of its files includes.
+# Fails when a folder's library links a folder at or above its own, when a file of the program
+# includes a header of a folder that its own folder's library does not link, or when a folder's
+# library links a folder that none of its files includes. The links alone cannot tell the second:
+# a header whose code is inline, or a declaration used without a call, links anyway.
 #
 #   scripts/check-layers.sh [LAYERS]           checks the tree (the layers test of ./test)
 #   scripts/check-layers.sh --table [LAYERS]   prints the folders, their layers and what each uses
 #
 # LAYERS is the build tree's layers.txt (build/layers.txt when not given), which CMake writes from
-# the libraries' links (cmake/layers.cmake): the links are the one list of what a folder may use.
-# A link that points up the layers, a core library that links Qt's widgets and a file in
-# another folder's library already stop the configuration there.
+# the libraries' links (cmake/layers.cmake): the links are the one list of what a folder may use,
+# and the order of its lines the folders' order. A core library that links Qt's widgets and a
+# file in another folder's library already stop the configuration there.
 #
 # Tests, benchmarks, fuzz targets and tools may include anything.
 set -euo pipefail
@@ -60,6 +62,16 @@ fail() {
 for top in $(files '*.cpp' '*.h' | sed -n 's|^\([^/]*\)/.*|\1|p' | sort -u); do
     [[ $free_folders == *" $top "* || -v "library[$top]" ]] ||
         fail "$top/ holds C++ files but is no folder library of $layers: declare ostrevan_$top in $top/CMakeLists.txt and add it to ostrevan_folders (CMakeLists.txt)"
+done
+
+# The folders depend on each other one way: each links only folders listed before it.
+below=" "
+for from in "${folders[@]}"; do
+    for to in ${uses[$from]}; do
+        [[ $below == *" $to "* ]] ||
+            fail "${library[$from]} links ${library[$to]:-ostrevan_$to}, which is not below it: the folders depend on each other one way, in the order of ostrevan_folders (CMakeLists.txt)"
+    done
+    below+="$from "
 done
 
 for from in "${folders[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (ASan and UBSan on) into build-fuzz, a tree of
 # the whole project configured with OSTREVAN_FUZZING, where they link the core libraries, and runs
-# each for a bounded time, two at a time on the two cores. .ci/run runs this after ./test; ./test
+# them all at once, for as long as gives each about SECONDS of one of the machine's cores: the
+# system shares the cores among them. .ci/run runs this after ./test; ./test
 # itself only replays the corpora and regressions. Every target starts from the seed
 # corpus in fuzz/corpus/<target> and replays the inputs of fuzz/regressions/<target> (each a
 # fault found once and fixed); what it learns goes to build-fuzz/corpus/<target>, kept between
@@ -34,7 +35,7 @@ if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$
 fi
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DOSTREVAN_FUZZING=ON \
     -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target fuzzers
+cmake --build "$build" -j"$(nproc)" --target fuzzers
 
 # LeakSanitizer stays on: libFuzzer then also reports an input that leaks memory.
 export ASAN_OPTIONS="detect_leaks=1"
@@ -42,10 +43,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 mkdir -p "$build/artifacts"
 
+# Every target runs for the same time on the clock, SECONDS of a core each when the cores are
+# shared out (at least SECONDS: with more cores than targets each has one).
+cores=$(nproc)
+wall=$(((seconds * ${#targets[@]} + cores - 1) / cores))
+[ "$wall" -ge "$seconds" ] || wall=$seconds
+
 # Runs one target in the background; its output goes to build-fuzz/<target>.log.
 start() {
     local target=$1
-    local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+    local options=(-max_total_time="$wall" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                    -artifact_prefix="$build/artifacts/$target-")
     if [ -f "fuzz/$target.dict" ]; then
         options+=(-dict="fuzz/$target.dict")
@@ -73,14 +80,12 @@ report() {
     fi
 }
 
-for ((i = 0; i < ${#targets[@]}; i += 2)); do
-    pair=("${targets[@]:i:2}")
-    for target in "${pair[@]}"; do
-        start "$target"
-    done
-    for target in "${pair[@]}"; do
-        report "$target"
-    done
+echo "fuzzing ${#targets[@]} targets at once on $cores cores for $wall s"
+for target in "${targets[@]}"; do
+    start "$target"
+done
+for target in "${targets[@]}"; do
+    report "$target"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

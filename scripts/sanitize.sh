@@ -24,11 +24,11 @@ cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 
 # Only the programs that these tests run (the target test_programs) are built.
-cmake --build "$build" -j2 --target test_programs
+cmake --build "$build" -j"$(nproc)" --target test_programs
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside the font, graphics and Qt libraries that live until the process ends; none of the
 # program's own code is listed there.
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-thirdparty.supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure -j2 -L 'unit|gui' "$@"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -L 'unit|gui' "$@"

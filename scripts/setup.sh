@@ -6,6 +6,8 @@
 #   scripts/setup.sh --tests   that, and the tools of every test tier (./test); builds everything
 #   scripts/setup.sh --ci      that, and the Windows release's tools: everything .ci/run's steps
 #                              need, installed in one step before the first of them
+#   scripts/setup.sh --qt-source  only Debian's deb-src line, from which the Windows release's
+#                              first build of its cross Qt fetches Qt's source (apt-get source)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,31 @@ fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libfontconfig-dev nlohmann-json3-dev fonts-noto-cjk python3-fonttools
           qt6-translations-l10n xvfb x11-utils)
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+else
+    sudo=(false)
+fi
+
+if [ "${1:-}" = --qt-source ]; then
+    list=/etc/apt/sources.list.d/ostrevan-deb-src.sources
+    if [ "${sudo[*]}" = false ]; then
+        echo "Cannot add an apt source as a normal user without sudo: run this as root." >&2
+        exit 1
+    fi
+    "${sudo[@]}" tee "$list" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    "${sudo[@]}" apt-get update -qq
+    exit 0
+fi
+
 if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # End-to-end: X input, the accessibility tree the tests find the window's parts in (a private
     # D-Bus session, its accessibility bus and Python's AT-SPI client), pictures of a failure and
@@ -36,21 +63,16 @@ if [ "${1:-}" = --tests ] || [ "${1:-}" = --ci ]; then
     # the files it checks; the backup file's tests: strace, which watches the order of a save's
     # writes and flushes, and mkfs.ext2 and mkfs.btrfs for nearly full disks of their own; the
     # number test: the sources of a decimal-comma locale; the accessibility test: Qt's platform
-    # headers, through which it hears what a screen reader does.
+    # headers, through which it hears what a screen reader does; the font test: DejaVu Sans, one
+    # of the families it compares (fontconfig takes it or one of several others).
     packages+=(libx11-dev xauth xdotool dbus-daemon at-spi2-core python3-pyatspi imagemagick
                appstream desktop-file-utils dpkg-dev file clang libclang-rt-14-dev llvm valgrind
-               clang-format-14 git strace e2fsprogs btrfs-progs locales qt6-base-private-dev)
+               clang-format-14 git strace e2fsprogs btrfs-progs locales qt6-base-private-dev
+               fonts-dejavu-core)
 fi
 if [ "${1:-}" = --ci ]; then
     windows_packages=$(scripts/windows-release.sh --packages)
     mapfile -t packages < <(printf '%s\n' "${packages[@]}" $windows_packages | sort -u)
-fi
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-    sudo=(sudo)
-else
-    sudo=(false)
 fi
 missing=()
 for package in "${packages[@]}"; do

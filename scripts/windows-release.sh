@@ -14,8 +14,11 @@
 #   scripts/windows-release.sh --packages the Debian packages that every mode above needs, one a
 #                                         line: scripts/setup.sh --ci installs them
 #
-# The script installs nothing: where a tool is missing it names the packages and how to install
-# them, and stops. So no mode runs apt-get, and a check that is run under a time limit only looks.
+# The script installs nothing and changes no apt source: where a tool is missing it names the
+# packages and how to install them, and stops, so a check that is run under a time limit only
+# looks. Only building the cross Qt (--qt-only, or a building mode without a cached Qt) runs
+# apt-get, as `apt-get source qt6-base` to fetch Debian's source, whose deb-src line
+# scripts/setup.sh --qt-source adds; without that line it stops and says so.
 #
 # OSTREVAN_WINDOWS_CACHE (default ~/.cache/ostrevan-windows) holds Qt's source, build and prefix.
 # A cached Qt built otherwise than this script builds it is refused. With CI=true a missing Qt is
@@ -96,17 +99,6 @@ stage() {
     [ -z "$stage_name" ] || printf '== %s\n' "$stage_name"
 }
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        echo "Run as root: $*" >&2
-        exit 1
-    fi
-}
-
 # Stops, naming what is missing and how to install it, unless every package given is installed.
 require_packages() {
     local missing=() package
@@ -127,18 +119,21 @@ MISSING
 # Debian's own source package of qtbase, so the cross Qt is the same release as the host Qt whose
 # tools (moc, rcc, uic) it builds with.
 fetch_qt_source() {
-    local list=/etc/apt/sources.list.d/ostrevan-deb-src.sources
     if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-        as_root tee "$list" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-        as_root apt-get update -qq
+        echo "apt knows no source of qt6-base: add Debian's deb-src line with" >&2
+        echo "    scripts/setup.sh --qt-source" >&2
+        exit 1
     fi
     (cd "$cache/src" && apt-get source -qq qt6-base >/dev/null)
+}
+
+# The folder of a library of the cross compiler's runtime, as the compiler finds it; where it
+# finds none, it answers the bare name.
+runtime_folder() {
+    local file
+    file=$(x86_64-w64-mingw32-g++-posix -print-file-name="$1")
+    [ -f "$file" ] || { echo "the cross compiler finds no $1" >&2; exit 1; }
+    dirname "$(realpath "$file")"
 }
 
 qt_record() {
@@ -265,17 +260,21 @@ build_program() {
 # C++ runtime, Qt's Chinese texts and the licences of everything shipped.
 gather_folder() {
     stage "folder"
-    local dir=$out/Ostrevan runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+    local dir=$out/Ostrevan
     local qt_src
     qt_src=$(find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1)
+    [ -n "$qt_src" ] || { echo "no Qt source (for its licences) in $cache/src" >&2; exit 1; }
     rm -rf "$dir"
     mkdir -p "$dir/platforms" "$dir/styles" "$dir/translations" "$dir/licenses/qt-third-party"
     cp "$out/build/ostrevan.exe" "$dir/"
     cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$dir/"
     cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dir/platforms/"
     cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$dir/styles/"
-    cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" \
-       /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dir/"
+    local library from
+    for library in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        from=$(runtime_folder "$library")
+        cp "$from/$library" "$dir/"
+    done
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$dir/translations/"
     cp "$root/packaging/windows/qt.conf" "$dir/"
     x86_64-w64-mingw32-strip --strip-unneeded "$dir"/*.exe "$dir"/*.dll "$dir"/*/*.dll
@@ -283,15 +282,23 @@ gather_folder() {
     cp "$root/packaging/windows/NOTICE.txt" "$dir/licenses/"
     cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" \
        "$qt_src/LICENSES/GPL-2.0-only.txt" "$dir/licenses/"
-    local third
-    for third in freetype harfbuzz-ng libpng pcre2 zlib double-conversion md4c tinycbor \
-                 forkfd easing; do
-        find "$qt_src/src/3rdparty/$third" -maxdepth 2 -type f \
-            \( -iname 'LICENSE*' -o -iname 'COPYING*' -o -iname 'LICENCE*' -o -iname 'FTL.TXT' \) \
-            2>/dev/null | while read -r file; do
-                cp "$file" "$dir/licenses/qt-third-party/$third-$(basename "$file")"
-            done
+    # The licences of the code that the cross Qt's options build into its libraries (every
+    # FEATURE_system_* off), each under src/3rdparty/<component>/: a missing one stops the release.
+    local licence missing=()
+    for licence in freetype/LICENSE.txt freetype/docs/FTL.TXT harfbuzz-ng/COPYING libpng/LICENSE \
+                   pcre2/LICENCE pcre2/LICENCE-SLJIT zlib/LICENSE double-conversion/LICENSE \
+                   md4c/LICENSE.md tinycbor/LICENSE forkfd/LICENSE easing/LICENSE; do
+        if [ -f "$qt_src/src/3rdparty/$licence" ]; then
+            cp "$qt_src/src/3rdparty/$licence" \
+               "$dir/licenses/qt-third-party/${licence%%/*}-$(basename "$licence")"
+        else
+            missing+=("$licence")
+        fi
     done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Qt's source in $qt_src lacks the licences of: ${missing[*]}" >&2
+        exit 1
+    fi
     cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
        "$dir/licenses/gcc-runtime-copyright.txt"
     cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$dir/licenses/mingw-w64-copyright.txt"
@@ -337,7 +344,10 @@ pack_installer() {
 core_tests_under_wine() {
     # The start-up benchmark programs too, so that bench/run --windows keeps building.
     cmake --build "$out/build" -j"$jobs" --target core_test_programs win_save bench_startup >/dev/null
-    local dirs=("$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+    local gcc_runtime threads_runtime
+    gcc_runtime=$(runtime_folder libstdc++-6.dll)
+    threads_runtime=$(runtime_folder libwinpthread-1.dll)
+    local dirs=("$qt_prefix/bin" "$gcc_runtime" "$threads_runtime")
     local dir search=""
     for dir in "${dirs[@]}"; do search+="Z:${dir//\//\\};"; done # Wine's drive Z: is /
     local status=0

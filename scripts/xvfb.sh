@@ -1,5 +1,6 @@
 # A virtual X server of the caller's own, for the scripts and tests that start the program
 # without a display. Sourced, not run:
+# (Not xvfb-run: its -a races other servers for a display number, and it runs one command only.)
 #
 #   source scripts/xvfb.sh
 #   start_private_xvfb 2560x1440x24 "$scratch" || exit 1

@@ -656,11 +656,13 @@ void TestAccessibility::resultAreaAnswersEveryOffsetAtOnce() {
     if (narrow)
         f.window->resize(640, 480);
     if (!shownBy.isEmpty()) {
-        QAction* entry = f.window->findChild<QAction*>(shownBy);
-        if (entry)
+        if (auto* entry = f.window->findChild<QAction*>(shownBy)) {
             entry->trigger();
-        else
-            QTest::mouseClick(f.find<QPushButton>(shownBy), Qt::LeftButton);
+        } else {
+            QPushButton* button = f.find<QPushButton>(shownBy);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
     }
     QCoreApplication::processEvents();
     QPlainTextEdit* area = f.ui->textResult;
@@ -789,7 +791,7 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
     auto* entry = f.find<QLineEdit>(entryName);
     auto* back = f.find<QLineEdit>(focused);
     QVERIFY(entry && back);
-    WindowFixture::typeInto(entry, typed);
+    QVERIFY(WindowFixture::typeInto(entry, typed));
     QTRY_VERIFY(entry->hasFocus());
     AccessibilityEvents events;
     QAccessibleInterface* before = QAccessible::queryAccessibleInterface(back);
@@ -845,7 +847,9 @@ void TestAccessibility::newAnswerIsToldWithTheCaretAtItsStart() {
     QPlainTextEdit* area = f.ui->textResult;
     const QString welcome = area->toPlainText();
     AccessibilityEvents events;
-    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("品种选择")), Qt::LeftButton);
+    QPushButton* varieties = f.find<QPushButton>(QStringLiteral("品种选择"));
+    QVERIFY(varieties);
+    QTest::mouseClick(varieties, Qt::LeftButton);
     const QString shown = area->toPlainText();
     QVERIFY(shown.size() > welcome.size());
     QCOMPARE(area->textCursor().position(), 0);

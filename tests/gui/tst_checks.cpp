@@ -76,13 +76,13 @@ void TestChecks::leavingWithInvalidTextEmptiesOnce() {
     QFETCH(QString, typed);
     WindowFixture f;
     auto* entry = f.window->findChild<QLineEdit*>(entryName);
-    WindowFixture::typeInto(entry, typed);
-    WindowFixture::clickInto(f.ui->OM == entry ? f.ui->K : f.ui->OM);
+    QVERIFY(WindowFixture::typeInto(entry, typed));
+    QVERIFY(WindowFixture::clickInto(f.ui->OM == entry ? f.ui->K : f.ui->OM));
     QTRY_VERIFY(entry->hasFocus());
     QCOMPARE(entry->text(), QString());
     QVERIFY(!f.ui->checks.isOn(entry));
 
-    WindowFixture::clickInto(f.ui->OM);
+    QVERIFY(WindowFixture::clickInto(f.ui->OM));
     QTRY_VERIFY(f.ui->OM->hasFocus());
     QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->OM->hasFocus());
@@ -115,8 +115,8 @@ void TestChecks::leavingWithValidTextChangesNothing() {
     QFETCH(QString, typed);
     WindowFixture f;
     auto* entry = f.window->findChild<QLineEdit*>(entryName);
-    WindowFixture::typeInto(entry, typed);
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::typeInto(entry, typed));
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
     QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->生育天数->hasFocus());
@@ -126,7 +126,7 @@ void TestChecks::leavingWithValidTextChangesNothing() {
 
 void TestChecks::tabOutOfEmptyEntryComesBackOnce() {
     WindowFixture f;
-    WindowFixture::typeInto(f.ui->N, QString());
+    QVERIFY(WindowFixture::typeInto(f.ui->N, QString()));
     QTest::keyClick(f.ui->N, Qt::Key_Tab);
     QTRY_VERIFY(f.ui->N->hasFocus());
     QTest::keyClick(f.ui->N, Qt::Key_Tab);
@@ -139,24 +139,24 @@ void TestChecks::rotationVarietyChecksPeanutVariety() {
     // An empty peanut variety whose own check has not run yet: no typing leaves one behind, as
     // leaving the entry checks it.
     f.ui->花生品种V.setQuietly(QString());
-    WindowFixture::clickInto(f.ui->轮作品种);
+    QVERIFY(WindowFixture::clickInto(f.ui->轮作品种));
     QTRY_VERIFY(f.ui->轮作品种->hasFocus());
 
     // Leaving the rotation variety tests the peanut variety and sends the focus there.
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->花生品种->hasFocus());
     QVERIFY(!f.ui->checks.isOn(f.ui->轮作品种));
     QVERIFY(f.ui->checks.isOn(f.ui->花生品种));
 
     // Leaving the still empty peanut variety brings the focus back into it once...
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->花生品种->hasFocus());
     QVERIFY(!f.ui->checks.isOn(f.ui->花生品种));
 
     // ...and from then on neither variety entry checks anything.
-    WindowFixture::clickInto(f.ui->轮作品种);
+    QVERIFY(WindowFixture::clickInto(f.ui->轮作品种));
     QTRY_VERIFY(f.ui->轮作品种->hasFocus());
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.focusSettled());
     QVERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(f.ui->轮作品种->text(), QStringLiteral("Selvane"));
@@ -165,7 +165,7 @@ void TestChecks::rotationVarietyChecksPeanutVariety() {
 
 void TestChecks::windowLosingFocusRunsCheck() {
     WindowFixture f;
-    WindowFixture::typeInto(f.ui->K, QStringLiteral("abc"));
+    QVERIFY(WindowFixture::typeInto(f.ui->K, QStringLiteral("abc")));
     QWidget other;
     other.show();
     other.activateWindow();
@@ -176,7 +176,7 @@ void TestChecks::windowLosingFocusRunsCheck() {
 
 void TestChecks::contextMenuIsNotLeaving() {
     WindowFixture f;
-    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
+    QVERIFY(WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc")));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                             f.ui->field_area->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(f.ui->field_area, &event);
@@ -186,7 +186,7 @@ void TestChecks::contextMenuIsNotLeaving() {
     QVERIFY(f.ui->checks.isOn(f.ui->field_area));
 
     popup->close();
-    WindowFixture::clickInto(f.ui->N);
+    QVERIFY(WindowFixture::clickInto(f.ui->N));
     QTRY_COMPARE(f.ui->field_area->text(), QString());
 }
 
@@ -206,8 +206,8 @@ void TestChecks::focusGivenBackRunsCheckOfEntryLeft() {
     QFETCH(QString, focusEndsIn);
     WindowFixture f;
     f.ui->NV.setQuietly(nitrogen); // as it stands, its check not yet run
-    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
-    WindowFixture::clickInto(f.ui->N);
+    QVERIFY(WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc")));
+    QVERIFY(WindowFixture::clickInto(f.ui->N));
     // The click puts the focus into N at once; the moves of the failed checks follow from the
     // event loop one after the other (slowly under Wine, where each is a round of window calls).
     QTRY_VERIFY(f.focusSettled() &&
@@ -249,7 +249,7 @@ void TestChecks::scrollingResultKeepsFocusInEntry() {
     f.ui->helptext();
     QScrollBar* bar = f.ui->textResult->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    WindowFixture::typeInto(f.ui->N, QStringLiteral("abc"));
+    QVERIFY(WindowFixture::typeInto(f.ui->N, QStringLiteral("abc")));
 
     const QPoint at = partOf(bar, part).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, at);
@@ -268,7 +268,7 @@ void TestChecks::scrollingResultKeepsFocusInEntry() {
 void TestChecks::clickIntoResultTextTakesFocus() {
     WindowFixture f;
     f.ui->helptext();
-    WindowFixture::clickInto(f.ui->N);
+    QVERIFY(WindowFixture::clickInto(f.ui->N));
     QTRY_VERIFY(f.ui->N->hasFocus());
     QTest::mouseClick(f.ui->textResult->viewport(), Qt::LeftButton);
     QTRY_VERIFY(f.ui->textResult->hasFocus());

@@ -78,9 +78,10 @@ class TestCropBox : public QObject {
 void TestCropBox::pickingCropSetsCaptionNotVariety() {
     WindowFixture f;
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
-    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("轮作品种")),
-                            QStringLiteral("Kelso 7"));
+    QVERIFY(WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("轮作品种")),
+                                    QStringLiteral("Kelso 7")));
     auto* crops = f.find<QComboBox>(QStringLiteral("轮作作物"));
+    QVERIFY(crops);
     crops->setFocus();
     QTRY_VERIFY(crops->hasFocus());
     for (int i = 0; i < 3; ++i)
@@ -95,9 +96,9 @@ void TestCropBox::pickingCropSetsCaptionNotVariety() {
 // The caption is an entry that the user may edit; picking sets it again.
 void TestCropBox::pickingSameCropCountsAsSelection() {
     WindowFixture f;
-    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("label轮作品种")),
-                            QStringLiteral("edited"));
-    f.trigger(QStringLiteral("帮助"));
+    QVERIFY(WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("label轮作品种")),
+                                    QStringLiteral("edited")));
+    QVERIFY(f.trigger(QStringLiteral("帮助")));
     Q_EMIT f.ui->轮作作物->activated(0);
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
     QVERIFY(f.result().startsWith(QStringLiteral("花生与水稻轮作")));
@@ -191,7 +192,7 @@ void TestCropBox::onlyTheLeftButtonActsOnCropBox() {
     QFETCH(Qt::MouseButton, button);
     WindowFixture f;
     CropBox* box = f.ui->轮作作物;
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz"));
+    QVERIFY(WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz")));
     pressAndRelease(box, pointOnCropBox(box, part, 0.5), 0, button);
     // A press that took the focus would have run the check of the entry and queued the focus back.
     QTRY_VERIFY(f.focusSettled());
@@ -200,7 +201,7 @@ void TestCropBox::onlyTheLeftButtonActsOnCropBox() {
     QVERIFY(f.ui->Ca->hasFocus());
     QCOMPARE(f.ui->Ca->text(), QStringLiteral("zz"));
 
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("3.5"));
+    QVERIFY(WindowFixture::typeInto(f.ui->Ca, QStringLiteral("3.5")));
     pressAndRelease(box, pointOnCropBox(box, part, 0.5), 0);
     QTRY_VERIFY(box->view()->isVisible());
     clickItem(box, QStringLiteral("大豆"));
@@ -214,7 +215,7 @@ void TestCropBox::onlyTheLeftButtonActsOnCropBox() {
 void TestCropBox::failedCheckKeepsCropListClosed() {
     WindowFixture f;
     CropBox* box = f.ui->轮作作物;
-    WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz"));
+    QVERIFY(WindowFixture::typeInto(f.ui->Ca, QStringLiteral("zz")));
     pressAndRelease(box, pointOnCropBox(box, QStringLiteral("name"), 0.5), 0);
     QTRY_VERIFY(f.ui->Ca->hasFocus());
     QVERIFY(!box->view()->isVisible());
@@ -248,7 +249,7 @@ void TestCropBox::wheelOnCropBoxPicksNeighbour() {
     WindowFixture f;
     CropBox* box = f.ui->轮作作物;
     f.ui->轮作作物V.set(from);
-    f.trigger(QStringLiteral("帮助"));
+    QVERIFY(f.trigger(QStringLiteral("帮助")));
     const QString help = f.result();
     // Sent to the box, which the text field hands the wheel on to; that the focus stays where it
     // is takes a real pointer (the end-to-end test).

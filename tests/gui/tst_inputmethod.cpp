@@ -102,7 +102,7 @@ void TestInputMethod::cropBoxTakesNoInputMethodText() {
     QCOMPARE(f.ui->轮作作物V.get(), QStringLiteral("水稻"));
     QCOMPARE(f.ui->label轮作品种->text(), QStringLiteral("水稻品种"));
 
-    f.trigger(QStringLiteral("轮作模式"));
+    QVERIFY(f.trigger(QStringLiteral("轮作模式")));
     QVERIFY(f.result().contains(QStringLiteral("水稻")));
     QVERIFY2(f.savedFile().contains(R"("\u8f6e\u4f5c\u4f5c\u7269": "\u6c34\u7a3b")"),
              f.savedFile().constData());
@@ -161,14 +161,14 @@ void TestInputMethod::clickDuringCompositionReadsWhatIsShown() {
     sendToFocus(preedit);
     QCOMPARE(edit->text(), replace ? QString() : shown.chopped(preedit.size()));
 
-    f.trigger(caption);
+    QVERIFY(f.trigger(caption));
     QCOMPARE(edit->text(), shown);
     QVERIFY(edit->hasFocus());
     QVERIFY2(f.result().contains(answer), qPrintable(f.result()));
     QVERIFY2(f.savedFile().contains(saved), f.savedFile().constData());
 
     // Nothing is left being composed: a second click reads the same, and typing goes on after it.
-    f.trigger(caption);
+    QVERIFY(f.trigger(caption));
     QCOMPARE(edit->text(), shown);
     sendToFocus(QString(), QStringLiteral("1"));
     QCOMPARE(edit->text(), shown + QStringLiteral("1"));

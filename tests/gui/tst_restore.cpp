@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <cstring>
@@ -43,17 +44,23 @@ QStringList checksOff(const WindowFixture& f) {
     for (const char* name :
          {"field_area", "N", "P", "K", "Ca", "OM", "pH", "播种日期", "花生品种", "轮作品种"}) {
         const QString entryName = QString::fromUtf8(name);
-        if (!f.ui->checks.isOn(f.find<QLineEdit>(entryName)))
+        auto* entry = f.find<QLineEdit>(entryName);
+        if (!entry)
+            off << QStringLiteral("(missing) ") + entryName;
+        else if (!f.ui->checks.isOn(entry))
             off << entryName;
     }
     off.sort();
     return off;
 }
 
-void press(const WindowFixture& f, const QString& caption) {
+// Clicks the topic's button; false where there is none.
+[[nodiscard]] bool press(const WindowFixture& f, const QString& caption) {
     QPushButton* button = f.find<QPushButton>(caption);
-    QVERIFY(button);
+    if (!button)
+        return false;
     QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 QStringList values(const char* text) {
@@ -362,7 +369,7 @@ void TestRestore::growthDaysFollowSowingDate() {
     if (byProgram) {
         f.ui->播种日期V.set(date);
     } else {
-        WindowFixture::typeInto(f.ui->播种日期, date);
+        QVERIFY(WindowFixture::typeInto(f.ui->播种日期, date));
         QCOMPARE(f.ui->生育天数V.get(), QStringLiteral("289")); // nothing reacts to typing
         QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
     }
@@ -388,7 +395,7 @@ void TestRestore::growthDaysFollowSowingDateAfterFailedCheck() {
     QFETCH(bool, byProgram);
     QFETCH(QString, days);
     WindowFixture f({}, QDate(2026, 12, 15));
-    WindowFixture::typeInto(f.ui->播种日期, QStringLiteral("2026-4-20"));
+    QVERIFY(WindowFixture::typeInto(f.ui->播种日期, QStringLiteral("2026-4-20")));
     QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
     QTRY_VERIFY(f.focusSettled());
     QCOMPARE(f.ui->播种日期V.get(), QString());
@@ -397,7 +404,7 @@ void TestRestore::growthDaysFollowSowingDateAfterFailedCheck() {
     if (byProgram) {
         f.ui->播种日期V.set(date);
     } else {
-        WindowFixture::typeInto(f.ui->播种日期, date);
+        QVERIFY(WindowFixture::typeInto(f.ui->播种日期, date));
         QTest::keyClick(f.ui->播种日期, Qt::Key_Tab);
     }
     QCOMPARE(f.ui->播种日期V.get(), date);
@@ -407,12 +414,12 @@ void TestRestore::growthDaysFollowSowingDateAfterFailedCheck() {
 void TestRestore::savesByteExactAndRestoresSame() {
     WindowFixture f({}, QDate(2020, 6, 1));
     QVERIFY(!f.hasSavedFile());
-    press(f, QStringLiteral("品种选择"));
+    QVERIFY(press(f, QStringLiteral("品种选择")));
     QCOMPARE(f.savedFile(), fixture(QStringLiteral("default-2020.txt")));
 
     // A failed check's empty value is saved as empty.
     f.ui->NV.set(QStringLiteral("abc"));
-    press(f, QStringLiteral("除草技术"));
+    QVERIFY(press(f, QStringLiteral("除草技术")));
     QVERIFY(f.savedFile().contains(R"("\u6709\u6548\u6c2e": "",)"));
 }
 
@@ -437,7 +444,7 @@ void TestRestore::savedValuesComeBackUnchanged() {
     {
         WindowFixture f;
         f.ui->花生品种V.set(variety);
-        press(f, QStringLiteral("播种技术"));
+        QVERIFY(press(f, QStringLiteral("播种技术")));
         saved = f.savedFile();
     }
     WindowFixture again(saved);
@@ -529,7 +536,7 @@ void TestRestore::failedSaveKeepsOldFile() {
     rlimit small = previous;
     small.rlim_cur = 1024;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    press(f, QStringLiteral("及时收获"));
+    QVERIFY(press(f, QStringLiteral("及时收获")));
     setrlimit(RLIMIT_FSIZE, &previous);
     QVERIFY(!f.result().isEmpty());
     QCOMPARE(f.savedFile(), old);
@@ -537,11 +544,31 @@ void TestRestore::failedSaveKeepsOldFile() {
 #endif
 }
 
+// A save that cannot be written is dropped; standard error says why, once for each reason.
 void TestRestore::saveIntoVanishedDirectoryIsDropped() {
     WindowFixture f;
     QVERIFY(f.dir.remove());
-    press(f, QStringLiteral("茎叶利用"));
+#ifdef Q_OS_UNIX
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    std::fflush(stderr);
+    const int standardError = dup(STDERR_FILENO);
+    QVERIFY(standardError >= 0);
+    QVERIFY(dup2(errors.handle(), STDERR_FILENO) >= 0);
+#endif
+    const bool pressed =
+        press(f, QStringLiteral("及时收获")) && press(f, QStringLiteral("茎叶利用"));
+#ifdef Q_OS_UNIX
+    std::fflush(stderr);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+#endif
+    QVERIFY(pressed);
     QVERIFY(f.result().contains(QStringLiteral("茎叶还田")));
+#ifdef Q_OS_UNIX
+    QVERIFY(errors.seek(0));
+    QCOMPARE(errors.readAll().count(": not saved: "), 1);
+#endif
 }
 
 // Started as the program starts, before the application object too.

@@ -158,6 +158,7 @@ class TestSizes : public QObject {
     void panelsKeepTheirSize();
     void resultAreaSpansTheWindow_data();
     void resultAreaSpansTheWindow();
+    void partsStackWithoutGaps();
     void everyInputAndButtonComesIntoSight_data();
     void everyInputAndButtonComesIntoSight();
     void resultAreaShowsThreeLines_data();
@@ -257,7 +258,7 @@ void TestSizes::resultAreaSpansTheWindow() {
     WindowFixture f;
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
-    f.trigger(QStringLiteral("施肥技术"));
+    QVERIFY(f.trigger(QStringLiteral("施肥技术")));
     QApplication::processEvents();
 
     QPlainTextEdit* area = f.ui->textResult;
@@ -294,6 +295,31 @@ void TestSizes::resultAreaSpansTheWindow() {
         }
     }
     QVERIFY(lines > 5);
+}
+
+// The sponsor line and the panels lie one under the other from the top of their column, with no
+// strip of background between them, and the frame under the menu bar takes no room.
+void TestSizes::partsStackWithoutGaps() {
+    WindowFixture f;
+    QCOMPARE(f.ui->height(), 0);
+    QWidget* sponsor = f.find(QStringLiteral("fund_label"));
+    QVERIFY(sponsor);
+    QLayout* column = sponsor->parentWidget()->layout();
+    QVERIFY(column);
+    int nextTop = 0;
+    int parts = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* part = column->itemAt(i)->widget();
+        if (!part || part->isHidden())
+            continue;
+        QVERIFY2(part->geometry().top() == nextTop, qPrintable(QStringLiteral("%1 at %2, not %3")
+                                                                   .arg(part->objectName())
+                                                                   .arg(part->geometry().top())
+                                                                   .arg(nextTop)));
+        nextTop = part->geometry().bottom() + 1;
+        ++parts;
+    }
+    QVERIFY(parts >= 4);
 }
 
 void TestSizes::everyInputAndButtonComesIntoSight_data() {
@@ -376,7 +402,7 @@ void TestSizes::resultAreaShowsThreeLines() {
     WindowFixture f;
     f.window->resize(size);
     QTRY_COMPARE(f.window->size(), size);
-    f.trigger(QStringLiteral("病虫防治"));
+    QVERIFY(f.trigger(QStringLiteral("病虫防治")));
     QApplication::processEvents();
     QPlainTextEdit* area = f.ui->textResult;
     QVERIFY2(whyNotInSight(f, area->viewport()).isEmpty(),
@@ -417,7 +443,7 @@ void TestSizes::everyAdviceShowsThreeLinesWhereverScrolled() {
         const TopicAnswer answer = row.rule(inputOf(row));
         if (answer.action != TopicAnswer::Action::Show || answer.style == TextStyle::LargeBold)
             continue;
-        f.trigger(row.caption);
+        QVERIFY(f.trigger(row.caption));
         QApplication::processEvents();
         QVERIFY2(f.result().startsWith(answer.text.left(20)), qPrintable(row.caption));
         for (int value = 0; value <= bar->maximum(); ++value) {
@@ -441,12 +467,12 @@ void TestSizes::entryGivenFocusBackComesIntoSight() {
     f.window->resize(640, 480);
     QTRY_COMPARE(f.window->size(), QSize(640, 480));
     QApplication::processEvents();
-    WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc"));
+    QVERIFY(WindowFixture::typeInto(f.ui->field_area, QStringLiteral("abc")));
     QScrollArea* holder = holderOf(f);
     scrollIntoSight(holder, f.ui->生育天数);
     QVERIFY(!whyNotInSight(f, f.ui->field_area).isEmpty());
     const QPoint scrolled = holder->widget()->pos();
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->field_area->hasFocus());
     QVERIFY2(whyNotInSight(f, f.ui->field_area).isEmpty(),
              qPrintable(whyNotInSight(f, f.ui->field_area)));
@@ -454,7 +480,7 @@ void TestSizes::entryGivenFocusBackComesIntoSight() {
 
     scrollIntoSight(holder, f.ui->生育天数);
     QCOMPARE(holder->widget()->pos(), scrolled);
-    WindowFixture::clickInto(f.ui->生育天数);
+    QVERIFY(WindowFixture::clickInto(f.ui->生育天数));
     QTRY_VERIFY(f.ui->生育天数->hasFocus());
     QCOMPARE(holder->widget()->pos(), scrolled);
 }

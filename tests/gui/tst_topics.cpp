@@ -23,27 +23,31 @@ QFont fontOfFirstCharacter(const WindowFixture& f) {
                                                                        : f.ui->textResult->font();
 }
 
-// Types at the end of the result area, as a user may.
-void typeIntoResult(const WindowFixture& f, const QString& text) {
+// Types at the end of the result area, as a user may; false where the area does not take the
+// focus.
+[[nodiscard]] bool typeIntoResult(const WindowFixture& f, const QString& text) {
     QPlainTextEdit* area = f.ui->textResult;
     QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(area->hasFocus());
+    if (!QTest::qWaitFor([area] { return area->hasFocus(); }))
+        return false;
     QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(area, text);
+    return true;
 }
 
-// Types into an entry, or picks in the drop-down with the arrow keys.
-void enter(const WindowFixture& f, const QString& inputName, const QString& text) {
+// Types into an entry, or picks in the drop-down with the arrow keys; false where the input is
+// missing or does not take the focus.
+[[nodiscard]] bool enter(const WindowFixture& f, const QString& inputName, const QString& text) {
     QWidget* input = f.find(inputName);
-    QVERIFY(input);
     if (auto* box = qobject_cast<QComboBox*>(input)) {
         box->setFocus();
-        QTRY_VERIFY(box->hasFocus());
+        if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+            return false;
         for (int i = 0; i < box->count() && box->currentText() != text; ++i)
             QTest::keyClick(box, Qt::Key_Down);
-        return;
+        return true;
     }
-    WindowFixture::typeInto(qobject_cast<QLineEdit*>(input), text);
+    return WindowFixture::typeInto(qobject_cast<QLineEdit*>(input), text);
 }
 
 BackupValues defaultsWith(Input input, const QString& text) {
@@ -106,8 +110,8 @@ void TestTopicsInWindow::topicShowsItsAnswerAndSavesWhereTableSays() {
     QFETCH(bool, bold);
     QFETCH(bool, saves);
     WindowFixture f;
-    typeIntoResult(f, QStringLiteral("typed by the user"));
-    f.trigger(caption);
+    QVERIFY(typeIntoResult(f, QStringLiteral("typed by the user")));
+    QVERIFY(f.trigger(caption));
     QCOMPARE(f.result(), text);
     const QFont font = fontOfFirstCharacter(f);
     QCOMPARE(font.pointSize(), 18);
@@ -146,8 +150,8 @@ void TestTopicsInWindow::enteredInputReachesItsTopic() {
     QFETCH(QString, caption);
     QFETCH(QString, shown);
     WindowFixture f;
-    enter(f, inputName, entered);
-    f.trigger(caption);
+    QVERIFY(enter(f, inputName, entered));
+    QVERIFY(f.trigger(caption));
     QCOMPARE(f.result(), shown);
     QVERIFY(f.hasSavedFile());
 }
@@ -164,10 +168,10 @@ void TestTopicsInWindow::calciumThatIsNoNumberLeavesArea() {
     QFETCH(QString, calcium);
     QFETCH(bool, cleared);
     WindowFixture f;
-    typeIntoResult(f, QStringLiteral("shown before"));
+    QVERIFY(typeIntoResult(f, QStringLiteral("shown before")));
     const QString before = f.result();
-    WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("Ca")), calcium);
-    f.trigger(QStringLiteral("施肥技术"));
+    QVERIFY(WindowFixture::typeInto(f.find<QLineEdit>(QStringLiteral("Ca")), calcium));
+    QVERIFY(f.trigger(QStringLiteral("施肥技术")));
     QCOMPARE(f.result(), cleared ? QString() : before);
     QVERIFY(!f.hasSavedFile());
 }
@@ -176,10 +180,10 @@ void TestTopicsInWindow::unknownCropClearsRotationPatterns() {
     const QByteArray backup =
         encodeBackup(defaultsWith(Input::RotationCrop, QStringLiteral("小麦")));
     WindowFixture f(backup);
-    f.trigger(QStringLiteral("轮作模式"));
+    QVERIFY(f.trigger(QStringLiteral("轮作模式")));
     QCOMPARE(f.result(), QString());
     QCOMPARE(f.savedFile(), backup); // not saved again
-    f.trigger(QStringLiteral("种植规格"));
+    QVERIFY(f.trigger(QStringLiteral("种植规格")));
     QCOMPARE(f.result(), texts::plantingOther());
 }
 
@@ -188,12 +192,12 @@ void TestTopicsInWindow::unknownCropClearsRotationPatterns() {
 void TestTopicsInWindow::invalidEntryIsSavedAsTypedAndKeepsFocus() {
     WindowFixture f;
     auto* nitrogen = f.find<QLineEdit>(QStringLiteral("N"));
-    WindowFixture::typeInto(nitrogen, QStringLiteral("abc"));
-    f.trigger(QStringLiteral("选地整地"));
+    QVERIFY(WindowFixture::typeInto(nitrogen, QStringLiteral("abc")));
+    QVERIFY(f.trigger(QStringLiteral("选地整地")));
     QVERIFY(nitrogen->hasFocus());
     QCOMPARE(nitrogen->text(), QStringLiteral("abc"));
     QVERIFY(f.savedFile().contains(R"("\u6709\u6548\u6c2e": "abc",)"));
-    WindowFixture::clickInto(f.find<QLineEdit>(QStringLiteral("P")));
+    QVERIFY(WindowFixture::clickInto(f.find<QLineEdit>(QStringLiteral("P"))));
     QTRY_VERIFY(nitrogen->hasFocus());
     QCOMPARE(nitrogen->text(), QString());
 }

@@ -285,8 +285,11 @@ void TestWindow::tabOrder() {
                                   ui->轮作品种};
     QList<QWidget*> expected = entries;
     for (const TopicRow& topic : topicTable())
-        if (topic.place == TopicPlace::Button)
-            expected << button(f, topic.caption);
+        if (topic.place == TopicPlace::Button) {
+            QPushButton* topicButton = button(f, topic.caption);
+            QVERIFY(topicButton);
+            expected << topicButton;
+        }
 
     ui->field_area->setFocus();
     QTRY_VERIFY(ui->field_area->hasFocus());
@@ -336,21 +339,24 @@ void TestWindow::ctrlTabLeavesResultArea() {
     QTest::keyClick(area, Qt::Key(key), modifiers);
     QCOMPARE(f.result(), shown + typed);
     QWidget* expected = focused.isEmpty() ? area : f.find(focused);
+    QVERIFY(expected);
     QTRY_COMPARE(QApplication::focusWidget(), expected);
 }
 
 void TestWindow::clickOnButtonOrMenuKeepsFocus() {
     WindowFixture f;
-    WindowFixture::clickInto(f.ui->N);
+    QVERIFY(WindowFixture::clickInto(f.ui->N));
     QTRY_VERIFY(f.ui->N->hasFocus());
     QTest::keyClick(f.ui->N, Qt::Key_End);
     QTest::keyClicks(f.ui->N, QStringLiteral("abc"));
-    QTest::mouseClick(button(f, QStringLiteral("选地整地")), Qt::LeftButton);
+    QPushButton* topic = button(f, QStringLiteral("选地整地"));
+    QAction* help = menuEntry(f, QStringLiteral("帮助"));
+    QVERIFY(topic && help);
+    QTest::mouseClick(topic, Qt::LeftButton);
     QVERIFY(f.ui->N->hasFocus());
     QCOMPARE(f.ui->N->text(), QStringLiteral("93abc"));
-    QTest::mouseClick(
-        f.ui->mainmenubar, Qt::LeftButton, {},
-        f.ui->mainmenubar->actionGeometry(menuEntry(f, QStringLiteral("帮助"))).center());
+    QTest::mouseClick(f.ui->mainmenubar, Qt::LeftButton, {},
+                      f.ui->mainmenubar->actionGeometry(help).center());
     QVERIFY(f.ui->N->hasFocus());
     QVERIFY(f.result().contains(QStringLiteral("使用说明")));
 }
@@ -362,6 +368,7 @@ void TestWindow::displayStepReplacesEverything() {
     QTRY_VERIFY(area->hasFocus());
     QTest::keyClicks(area, QStringLiteral("typed by the user"));
     QPushButton* varieties = button(f, QStringLiteral("品种选择"));
+    QVERIFY(varieties);
     QTest::mouseClick(varieties, Qt::LeftButton);
     const QString once = f.result();
     QVERIFY(!once.contains(QStringLiteral("typed")));
@@ -436,7 +443,9 @@ void TestWindow::undoStopsAtDisplayedText() {
 
 void TestWindow::quitClosesWindow() {
     WindowFixture f;
-    menuEntry(f, QStringLiteral("退出"))->trigger();
+    QAction* quit = menuEntry(f, QStringLiteral("退出"));
+    QVERIFY(quit);
+    quit->trigger();
     QVERIFY(!f.window->isVisible());
     QVERIFY(!f.hasSavedFile());
 }
@@ -486,7 +495,7 @@ void TestWindow::focusedButtonShowsClearFrame() {
 void TestWindow::f10OpensMenuBar() {
     WindowFixture f;
     QMenuBar* bar = f.window->menuBar();
-    WindowFixture::clickInto(f.ui->花生品种);
+    QVERIFY(WindowFixture::clickInto(f.ui->花生品种));
     QTRY_VERIFY(f.ui->花生品种->hasFocus());
     QTest::keyClick(f.ui->花生品种, Qt::Key_F10);
     QTRY_COMPARE(bar->activeAction(), bar->actions().first());

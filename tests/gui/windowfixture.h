@@ -36,8 +36,9 @@ struct WindowFixture {
         ui = ostrevan::setUpMainWindow(*window, today, QDir(dir.path()));
         window->show();
         window->activateWindow();
+        // A window that never becomes active is not the window a user meets: the test fails.
         if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the main window did not become active");
+            QTest::qFail("the main window did not become active", __FILE__, __LINE__);
         // Its first frame painted, the window finishes what waits for it, as it does long before
         // a user can act.
         window->repaint();
@@ -63,52 +64,66 @@ struct WindowFixture {
     }
     bool hasSavedFile() const { return QFile::exists(dir.filePath(ostrevan::backupFileName())); }
 
-    // A widget of the window by its object name, as the window's code names it. None fails the
-    // test, naming what was looked for, and gives a null pointer.
+    // A widget of the window by its object name, as the window's code names it, or a null
+    // pointer, which the caller checks (QVERIFY(f.find(...))): the message names what was looked
+    // for.
     template <class Widget = QWidget> Widget* find(const QString& objectName) const {
         auto* widget = window->findChild<Widget*>(objectName);
         if (!widget)
-            notFound(Widget::staticMetaObject.className(), objectName);
+            qWarning("no %s named \"%s\" in the window", Widget::staticMetaObject.className(),
+                     qPrintable(objectName));
         return widget;
     }
 
-    static void notFound(const char* kind, const QString& name) {
-        QTest::qFail(
-            qPrintable(
-                QStringLiteral("no %1 named \"%2\" in the window").arg(QLatin1String(kind), name)),
-            __FILE__, __LINE__);
-    }
+    // The helpers below act as a user does and return whether they could; the caller checks, as
+    // in QVERIFY(WindowFixture::typeInto(entry, text)), so that a missing widget fails that test
+    // function and the ones after it still run.
 
-    // Moves the focus into a widget with a mouse click, as a user does.
-    static void clickInto(QWidget* widget) {
-        QVERIFY2(widget, "no widget to click into");
+    // Moves the focus into a widget with a mouse click.
+    [[nodiscard]] static bool clickInto(QWidget* widget) {
+        if (!widget) {
+            qWarning("no widget to click into");
+            return false;
+        }
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+        return true;
     }
 
-    // Replaces the entry's text as a user does: click in, select all, type.
-    static void typeInto(QLineEdit* entry, const QString& text) {
-        QVERIFY2(entry, "no entry to type into");
-        clickInto(entry);
-        QTRY_VERIFY(entry->hasFocus());
+    // Replaces the entry's text: click in, select all, type.
+    [[nodiscard]] static bool typeInto(QLineEdit* entry, const QString& text) {
+        if (!entry) {
+            qWarning("no entry to type into");
+            return false;
+        }
+        if (!clickInto(entry) || !QTest::qWaitFor([entry] { return entry->hasFocus(); })) {
+            qWarning("the entry \"%s\" did not take the focus", qPrintable(entry->objectName()));
+            return false;
+        }
         entry->selectAll();
         if (text.isEmpty())
             QTest::keyClick(entry, Qt::Key_Delete);
         else
             QTest::keyClicks(entry, text);
+        return true;
     }
 
-    // Clicks a topic's button, or its entry on the menu bar; a caption that is neither fails the
-    // test.
-    void trigger(const QString& caption) const {
+    // Clicks a topic's button, or its entry on the menu bar.
+    [[nodiscard]] bool trigger(const QString& caption) const {
         if (auto* button = window->findChild<QPushButton*>(caption)) {
             QTest::mouseClick(button, Qt::LeftButton);
-            return;
+            return true;
         }
         auto* action = window->findChild<QAction*>(caption);
-        QVERIFY2(action, qPrintable(QStringLiteral("no button or menu entry \"%1\"").arg(caption)));
+        if (!action) {
+            qWarning("no button or menu entry \"%s\"", qPrintable(caption));
+            return false;
+        }
         QMenuBar* bar = window->menuBar();
-        QVERIFY2(bar->actions().contains(action),
-                 qPrintable(QStringLiteral("\"%1\" is not on the menu bar").arg(caption)));
+        if (!bar->actions().contains(action)) {
+            qWarning("\"%s\" is not on the menu bar", qPrintable(caption));
+            return false;
+        }
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action).center());
+        return true;
     }
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers' checks, each on a fault it must find and name.
 #   layers_test.sh SOURCE_DIR LAYERS
-# The include check (scripts/check-layers.sh) runs on the tree with the build's list of links
+# The layers test (scripts/check-layers.sh) runs on the tree with the build's list of links
 # changed one line at a time; the configuration's checks (cmake/layers.cmake) run on a small
 # project of three folder libraries, one rule broken at a time.
 set -euo pipefail
@@ -44,8 +44,14 @@ expect "a folder without the link its include needs" 1 \
     "app/mainwindow.cpp includes backup/backup.h: ostrevan_app does not link ostrevan_backup" \
     "$check" "$(doctored app 's/ backup//' no-backup.txt)"
 expect "a link that no include uses" 1 \
-    "ostrevan_backup links ostrevan_advice, but no file of backup/ includes a header of advice/" \
-    "$check" "$(doctored backup 's/$/ advice/' extra-link.txt)"
+    "ostrevan_backup links ostrevan_params, but no file of backup/ includes a header of params/" \
+    "$check" "$(doctored backup 's/$/ params/' extra-link.txt)"
+expect "a link up the layers" 1 \
+    "ostrevan_common links ostrevan_app, which is not below it" \
+    "$check" "$(doctored common 's/$/ app/' link-up.txt)"
+expect "a link to its own folder" 1 \
+    "ostrevan_params links ostrevan_params, which is not below it" \
+    "$check" "$(doctored params 's/$/ params/' link-self.txt)"
 expect "a folder of C++ files that is no library of the list" 1 \
     "panels/ holds C++ files but is no folder library" \
     "$check" "$(doctored panels d no-panels.txt)"
@@ -91,8 +97,16 @@ else
     cat "$scratch/build-none/layers.txt" >&2 || true
     failed=$((failed + 1))
 fi
-expect "a link up the layers" 1 "ostrevan_low links ostrevan_high, which is not below it" \
-    configure up
+# A link up is written down as it is, for the layers test to find.
+expect "a link up, written down" 0 "Generating done" configure up
+if grep -qx 'low ostrevan_low core high' "$scratch/build-up/layers.txt"; then
+    echo "PASS a link up in the list of links"
+    passed=$((passed + 1))
+else
+    echo "FAIL a link up is missing from the list of links:" >&2
+    cat "$scratch/build-up/layers.txt" >&2 || true
+    failed=$((failed + 1))
+fi
 expect "a core library that links the widgets" 1 \
     "ostrevan_high is a core library, of QtCore only, but links Qt6::Widgets" configure widgets
 expect "a library that holds another folder's file" 1 \

@@ -54,18 +54,27 @@ failed=""
 if [ $# -gt 0 ]; then
     (run_tests one "${WINEPREFIX:-$scratch/wine}" "$@") || failed=1
 else
-    # Under Wine the tests spend most of their time waiting for the window system, so two halves
-    # at once take about half as long on two cores: the window's own tests and the checks on one
-    # display, the rest on the other.
-    (run_tests one "${WINEPREFIX:-$scratch/wine}" -R 'tst_(window|checks|fonts|people)$' \
-        >"$scratch/one.log" 2>&1) &
-    one=$!
-    (run_tests two "$scratch/wine-two" -E 'tst_(window|checks|fonts|people)$' \
-        >"$scratch/two.log" 2>&1) &
-    two=$!
-    wait "$one" || failed=1
-    wait "$two" || failed=1
-    cat "$scratch/one.log" "$scratch/two.log"
+    # Under Wine the tests spend most of their time waiting for the window system: as many runs
+    # at once as the machine has cores, each on its own display with its share of the tests,
+    # dealt out in turn from ctest's list.
+    mapfile -t tests < <(ctest --test-dir "$build" -L gui -N | sed -n 's/^ *Test *#[0-9]*: //p')
+    [ ${#tests[@]} -gt 0 ] || { echo "no GUI tests in $build" >&2; exit 1; }
+    runs=$(nproc)
+    [ "$runs" -le ${#tests[@]} ] || runs=${#tests[@]}
+    pids=()
+    for ((run = 0; run < runs; ++run)); do
+        names=()
+        for ((i = run; i < ${#tests[@]}; i += runs)); do names+=("${tests[i]}"); done
+        pattern="^($(IFS='|'; echo "${names[*]}"))\$"
+        prefix="$scratch/wine-$run"
+        [ "$run" -ne 0 ] || prefix=${WINEPREFIX:-$prefix}
+        (run_tests "run-$run" "$prefix" -R "$pattern" >"$scratch/run-$run.log" 2>&1) &
+        pids+=($!)
+    done
+    for ((run = 0; run < runs; ++run)); do
+        wait "${pids[run]}" || failed=1
+        cat "$scratch/run-$run.log"
+    done
 fi
 if [ -n "$failed" ]; then
     # The reports of the test programs that failed, which Wine's missing console kept from ctest.

@@ -95,12 +95,42 @@ find_window() { # SECONDS
     wait_for_window - "$1" 2>/dev/null && echo "$window"
 }
 
-# Focus is in the growth-days entry at start; ten Tabs reach 施肥技术 (the rotation-variety caption
-# and entry, then the first seven buttons), and the space bar presses it.
+# Waits until the window is drawn and has stopped changing: a picture of it, taken every 0.2 s,
+# that was seen before and has more than a few colours (a window mapped but not yet painted is one
+# colour; text drawn with its edges smoothed is many). The text cursor blinks, so its two
+# pictures alternate: a picture seen before, not only the one just before, counts.
+settle() { # WINDOW SECONDS
+    local deadline=$((SECONDS + $2)) seen=" " current
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        if ! import -window "$1" "$scratch/settle.ppm" 2>/dev/null; then
+            sleep 0.2
+            continue
+        fi
+        current=$(md5sum <"$scratch/settle.ppm" | cut -d' ' -f1)
+        if [[ $seen == *" $current "* ]] &&
+            [ "$(identify -format '%k' "$scratch/settle.ppm")" -gt 16 ]; then
+            return 0
+        fi
+        seen+="$current "
+        sleep 0.2
+    done
+    fail "the window's picture did not settle within $2 s"
+}
+
+# 施肥技术 is a button, on no menu: the keyboard reaches it by Tab from the growth-days entry,
+# which has the focus at start, through the rotation variety's caption and entry and then the
+# buttons in the order of the topic table (advice/topics.cpp), read here by name.
+fertilising_tabs=$(sed -n 's/^ *{Topic::[^,]*, u"\([^"]*\)"_s, Button,.*/\1/p' \
+    "$root/advice/topics.cpp" | grep -nx '施肥技术' | cut -d: -f1)
+[ -n "$fertilising_tabs" ] || fail "no button 施肥技术 in the topic table"
+fertilising_tabs=$((fertilising_tabs + 2))
 press_fertilising() { # WINDOW
     timeout 10 xdotool windowfocus --sync "$1" || fail "the window takes no focus"
-    sleep 0.5
-    xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    # The window activated draws the text cursor in the focused entry.
+    settle "$1" 30
+    local keys=()
+    for ((i = 0; i < fertilising_tabs; ++i)); do keys+=(Tab); done
+    xdotool key --delay 80 "${keys[@]}" space
 }
 
 wait_for_file() { # PATH SECONDS
@@ -117,13 +147,13 @@ started=$(date +%s%N)
 (cd "$install_unix" && wine start /wait /d "$work_folder" "$target"; echo $? >"$scratch/exit") &
 window=$(find_window 60) || fail "no window titled Ostrevan within 60 s"
 echo "window mapped after $(seconds_since "$started") s (Wine, cold)"
-sleep 3 # the first frame and the fonts settle
+settle "$window" 60
 import -window root "$out/wine-window.png"
 echo "screenshot: $out/wine-window.png"
 
 press_fertilising "$window"
 wait_for_file "$inputs_unix/$backup_name" 20 || fail "施肥技术 wrote no backup file"
-sleep 1
+settle "$window" 30
 import -window root "$out/wine-fertilising.png"
 
 "$wmdelete" "$window"
@@ -139,7 +169,7 @@ chmod 700 "$scratch/runtime"
 (cd "$linux_dir" && XDG_RUNTIME_DIR=$scratch/runtime exec "$linux_build/ostrevan") &
 linux_pid=$!
 linux_window=$(find_window 30) || fail "the Linux build opened no window"
-sleep 1
+settle "$linux_window" 30
 press_fertilising "$linux_window"
 wait_for_file "$linux_dir/$backup_name" 20 || fail "the Linux build wrote no backup file"
 "$wmdelete" "$linux_window"
@@ -173,7 +203,6 @@ start_from_shortcut() { # WHAT
         [ "$(date +%s)" -lt "$deadline" ] || fail "$1: 施肥技术 saved nothing in $inputs_unix"
         sleep 0.1
     done
-    sleep 1
     "$wmdelete" "$window"
     wineserver -w
     echo "$1: started from the shortcut, inputs kept in $inputs_unix"
@@ -211,7 +240,7 @@ for dpi in 120 144 192; do
     wineserver -w
     (wine start /unix "$desktop_link" >/dev/null 2>&1 || true) &
     window=$(find_window 60) || fail "$dpi dpi: no window"
-    sleep 3 # the first frame and the fonts settle
+    settle "$window" 60
     eval "$(xdotool getwindowgeometry --shell "$window")"
     import -window root "$out/wine-dpi-$dpi.png"
     want_width=$((1200 * dpi / 96)) want_height=$((600 * dpi / 96))
@@ -232,7 +261,8 @@ wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || 
 
 wine "$install_dir\\uninstall.exe" /CurrentUser /S
 wineserver -w
-sleep 2 # the uninstaller finishes from a copy of itself
+# The uninstaller finishes from a copy of itself, which may outlive the Wine server's wait.
+for _ in $(seq 300); do [ -e "$install_unix/ostrevan.exe" ] || break; sleep 0.1; done
 [ ! -e "$install_unix/ostrevan.exe" ] || fail "the uninstaller left the program"
 [ ! -e "$desktop_link" ] || fail "the uninstaller left the desktop shortcut"
 [ -f "$inputs_unix/$backup_name" ] || fail "the uninstaller removed the user's inputs"
