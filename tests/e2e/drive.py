@@ -431,8 +431,14 @@ class Run:
                       f"{self.text_of(entry)!r})")
 
     def expect_focus(self, node, what):
+        """Waits until the part of the node's role and name (or of the role and name given as a
+        pair) holds the keyboard focus, looked up afresh each time, as a screen reader follows the
+        focus: an entry that a failed check gives the focus back to comes back as a new
+        accessible object."""
         import pyatspi
-        self.wait_for(lambda: self.has_state(node, pyatspi.STATE_FOCUSED),
+        role, name = node if isinstance(node, tuple) else (node.getRole(), node.name)
+        self.wait_for(lambda: any(self.has_state(part, pyatspi.STATE_FOCUSED)
+                                  for part in self.find_all(role, name)),
                       f"{what} did not take the keyboard focus")
 
     # ---------------------------------------------------------------- X input
@@ -566,7 +572,7 @@ def test_session(run):
     run.expect_focus(area, "the area after the button's click")
     run.keys("Tab")
     run.expect_text(AREA, "")
-    run.expect_focus(area, "the area after its failed check")
+    run.expect_focus((pyatspi.ROLE_TEXT, AREA), "the area after its failed check")
     saved = backup_line("", "3.5", RICE)
     run.save_by("品种选择", VARIETY_CHOICE, saved)
 
@@ -741,7 +747,7 @@ def test_cropbox(run):
     run.step = "failed-check"
     run.click(name)
     run.expect_text(CALCIUM, "")
-    run.expect_focus(calcium, "the calcium entry after its failed check")
+    run.expect_focus((pyatspi.ROLE_TEXT, CALCIUM), "the calcium entry after its failed check")
     if list_open():
         run.fail("the crop list opened although the check of the entry left failed")
     run.type_text("4")
