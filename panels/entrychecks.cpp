@@ -15,7 +15,10 @@ namespace {
 // focused, and drops a focus that left and came back before it looked: a failed check's focus
 // returns to the entry that had it a moment before, and would go unheard. The entry takes the
 // focus as a new accessible object, so that the return is heard as the focus arriving in it.
+// An entry that never lost the focus keeps its object: the screen reader holds it as focused.
 void focusAsNewObject(QWidget* entry) {
+    if (entry->hasFocus())
+        return;
     if (QAccessible::isActive()) {
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));

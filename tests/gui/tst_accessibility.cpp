@@ -196,6 +196,7 @@ class TestAccessibility : public QObject {
     void resultAreaEditsAndStyles();
     void failedCheckIsToldAsItHappens_data();
     void failedCheckIsToldAsItHappens();
+    void failedCheckInTheFocusedEntryKeepsItsObject();
     void newAnswerIsToldWithTheCaretAtItsStart();
     void returnAndEnterRunFocusedTopic_data();
     void returnAndEnterRunFocusedTopic();
@@ -838,6 +839,29 @@ void TestAccessibility::failedCheckIsToldAsItHappens() {
                             .arg(removed)
                             .arg(focusAway)
                             .arg(focusBack)));
+}
+
+// A check run by name while its entry has the focus empties it; the focus never left, so the
+// entry stays the object the screen reader holds as focused, and no focus event is told.
+void TestAccessibility::failedCheckInTheFocusedEntryKeepsItsObject() {
+    if (!AccessibilityEvents::canRecord())
+        QSKIP("Qt's platform headers (qt6-base-private-dev) are not installed");
+    WindowFixture f;
+    auto* entry = f.find<QLineEdit>(QStringLiteral("field_area"));
+    QVERIFY(entry);
+    QVERIFY(WindowFixture::typeInto(entry, QStringLiteral("x1")));
+    QTRY_VERIFY(entry->hasFocus());
+    AccessibilityEvents events;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+    QVERIFY(accessible);
+    const QAccessible::Id id = QAccessible::uniqueId(accessible);
+    f.ui->valuetestArea();
+    QCOMPARE(entry->text(), QString());
+    QVERIFY(entry->hasFocus());
+    QCOMPARE(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(entry)), id);
+    QVERIFY(QAccessible::accessibleInterface(id));
+    for (const AccessibilityEvent& event : events.events())
+        QVERIFY2(event.type != QAccessible::Focus, "a focus event for a focus that never moved");
 }
 
 // After a topic the result area's caret stands at the start of the new text, and the area tells
